@@ -280,8 +280,9 @@ class AcadFTEDialog : public CDialog,
   // (standardsreplacement.h): any failure keeps the standard.
   void OnMemorizeLayersStyles();
   void OnShowSynchronizationData();
-  // A layer named beyond the standard's column is left out, its line (LayerLeftOutLine) added
-  // to `leftOut` when given.
+  // A layer named beyond the standard's column, or a linetype whose definition is longer than
+  // its column, is left out, its line (LayerLeftOutLine, or 'The linetype "<name>" is not
+  // imported: …') added to `leftOut` when given.
   static bool MemorizeLayersAndLinetypes(const CString& table, AcDbDatabase* drawing, int& layerCount,
                                          CString& layers, int& linetypeCount, CString& linetypes, bool replace,
                                          CString* leftOut = nullptr);
@@ -289,6 +290,10 @@ class AcadFTEDialog : public CDialog,
   // (both 255 characters); else the line an import names the layer with, ended by a line feed:
   // 'The layer "<at most 40 characters>…" is not imported: Layer longer than 255 characters.'
   static CString LayerLeftOutLine(const CString& layerName);
+  // True when a feature of the layer would hold its name cut to fit, and so would stand for
+  // another layer: its LayerLeftOutLine is then added to `refused` (once, however many features
+  // it refuses).
+  static bool LayerNameRefused(const CString& layerName, CString& refused);
   // `storeRefused` (when given) is set when the false came from the store, not the drawing.
   static bool MemorizeDimStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace,
                                 bool* storeRefused = nullptr);

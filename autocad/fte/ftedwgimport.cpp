@@ -56,15 +56,6 @@ bool IsCertificationEntity(const AcDbEntity* entity) {
   return entity->isKindOf(KnDbWatermark::desc()) || entity->isKindOf(KnDbMarker::desc());
 }
 
-// True when a feature of the layer would hold its name cut to fit, and so would stand for
-// another layer: the layer is then named in `refused` (once, however many features it refuses).
-bool LayerNameRefused(const CString& layerName, CString& refused) {
-  const CString line = AcadFTEDialog::LayerLeftOutLine(layerName);
-  if (line.IsEmpty()) return false;
-  if (refused.Find(line) < 0) refused += line;
-  return true;
-}
-
 }  // namespace
 
 void AcadFTEDialog::OnImportDrawingFile() {
@@ -101,6 +92,13 @@ CString AcadFTEDialog::LayerLeftOutLine(const CString& layerName) {
   const CString tooLong = TextTooLong(kStandardsTextWidth, layerName, L"Layer");
   if (tooLong.IsEmpty()) return {};
   return L"The layer \"" + ShortenedForMessage(layerName) + L"\" is not imported: " + tooLong + L"\n";
+}
+
+bool AcadFTEDialog::LayerNameRefused(const CString& layerName, CString& refused) {
+  const CString line = LayerLeftOutLine(layerName);
+  if (line.IsEmpty()) return false;
+  if (refused.Find(line) < 0) refused += line;
+  return true;
 }
 
 int AcadFTEDialog::CreateLayerFeatures(AcDbDatabase* drawing, const DrawingImportOptions& options, CString& refused) {
@@ -228,8 +226,6 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
   }
   const int layerFeatures = CreateLayerFeatures(drawing.get(), options, refusedLayers);
   CProgressDlg::Close();
-  if (!refusedLayers.IsEmpty())
-    MessageBoxW(GetSafeHwnd(), refusedLayers.Trim().GetString(), kTitle, MB_OK | MB_ICONWARNING);
   ReloadTree();
   if (const Feature* last = lastMadeId >= 0 ? table->FindById(lastMadeId) : nullptr) {
     if (const HTREEITEM item = FindTreeItem(*last)) {
@@ -253,8 +249,20 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
     MemorizeTextStyles(name, drawing.get(), textStyles, names, true, &storeRefused);
     MemorizeDimStyles(name, drawing.get(), dimStyles, names, true, &storeRefused);
     MemorizeMLeaderStyles(name, drawing.get(), mleaderStyles, names, true, &storeRefused);
-    layersDone = MemorizeLayersAndLinetypes(name, drawing.get(), layers, layerNames, linetypes, linetypeNames, true);
+    CString leftOut;
+    layersDone =
+        MemorizeLayersAndLinetypes(name, drawing.get(), layers, layerNames, linetypes, linetypeNames, true, &leftOut);
+    // What the standard leaves out is named with the layers the features left out, each once.
+    for (int start = 0; start < leftOut.GetLength();) {
+      const int end = leftOut.Find(L'\n', start);
+      const int next = end < 0 ? leftOut.GetLength() : end + 1;
+      const CString line = leftOut.Mid(start, next - start);
+      if (refusedLayers.Find(line) < 0) refusedLayers += line;
+      start = next;
+    }
   }
+  if (!refusedLayers.IsEmpty())
+    MessageBoxW(GetSafeHwnd(), refusedLayers.Trim().GetString(), kTitle, MB_OK | MB_ICONWARNING);
   if (storeRefused || !layersDone || !replacement->Commit()) {
     replacement.reset();
     MessageBoxW(adsw_acadMainWnd(), StandardsKeptText(name).GetString(), kTitle, MB_OK | MB_ICONINFORMATION);

@@ -1,14 +1,14 @@
 // The layer state import of the feature table editor: a new group under the root with one
 // feature per layer of an AutoCAD layer state file. The file is read by the host's layer state
-// manager into a copy of the working drawing emptied of its layers, so the drawing itself and
-// its layers are never touched; only the layer names reach the features.
+// manager into a side drawing of its own, holding only layer "0": a copy of the working drawing
+// would keep the layers its entities use, which are not the state's. The open drawing is never
+// touched; only the layer names reach the features.
 #include <memory>
 
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/importfilechoice.h"
-#include "platform/cad/dbapserv.h"
 #include "platform/cad/dblayerstate.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbsymtb.h"
@@ -22,7 +22,7 @@ constexpr int kProgressBarId = 10;
 // The bar's height: the editor has no tool bar of its own to take it from.
 constexpr int kProgressBarHeight = 16;
 constexpr int kProgressBarInset = 5;
-// Statuses of the layer state import that leave a usable state in the copy.
+// Statuses of the layer state import that leave a usable state in the side drawing.
 constexpr int kAcceptedStatuses[] = {0, 162, 384};
 
 bool IsAccepted(Acad::ErrorStatus status) {
@@ -31,24 +31,10 @@ bool IsAccepted(Acad::ErrorStatus status) {
   return false;
 }
 
-// Empties the copy's layer table down to layer "0" (made current); records that cannot be
-// opened or erased stay.
-void EraseLayersButZero(AcDbDatabase& copy) {
-  acadgfx::Opened<AcDbLayerTable> layers;
-  if (copy.getLayerTable(layers.out(), AcDb::kForWrite) != Acad::eOk) return;
-  AcDbObjectId zero;
-  if (layers->getAt(L"0", zero) == Acad::eOk) copy.setClayer(zero);
-  for (const AcDbObjectId& id : layers->nwRecordIds()) {
-    if (id == zero) continue;
-    acadgfx::Opened<AcDbLayerTableRecord> layer;
-    if (layer.open(id, AcDb::kForWrite) == Acad::eOk) layer->erase();
-  }
-}
-
-std::vector<std::wstring> LayerNames(AcDbDatabase& copy) {
+std::vector<std::wstring> LayerNames(AcDbDatabase& side) {
   std::vector<std::wstring> names;
   acadgfx::Opened<AcDbLayerTable> layers;
-  if (copy.getLayerTable(layers.out(), AcDb::kForRead) != Acad::eOk) return names;
+  if (side.getLayerTable(layers.out(), AcDb::kForRead) != Acad::eOk) return names;
   for (const AcDbObjectId& id : layers->nwRecordIds()) {
     acadgfx::Opened<AcDbLayerTableRecord> layer;
     if (layer.open(id, AcDb::kForRead) == Acad::eOk) names.push_back(layer->name());
@@ -75,6 +61,8 @@ void AcadFTEDialog::OnImportLayerStateFile() {
 }
 
 int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
+  // The features go into a new group, which the list view cannot make.
+  if (RefusedInListView()) return 0;
   FeatureTable* table = ImportTargetTable();
   if (table == nullptr) return 0;
   const Feature* root = table->FindById(0);
@@ -84,15 +72,8 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
     tree_.EnsureVisible(rootItem);
     tree_.SelectItem(rootItem);
   }
-  AcDbDatabase* working = acdbHostApplicationServices()->workingDatabase();
-  if (working == nullptr) return 0;
-  const acadgfx::DocumentLock lock(working);
-  if (!lock.granted()) return 0;
-  AcDbDatabase* copied = nullptr;
-  if (working->wblock(copied) != Acad::eOk || copied == nullptr) return 0;
-  const std::unique_ptr<AcDbDatabase> copy(copied);
-  EraseLayersButZero(*copy);
-  AcDbLayerStateManager manager(copy.get());
+  const auto side = std::make_unique<AcDbDatabase>(true, true);
+  AcDbLayerStateManager manager(side.get());
   if (!IsAccepted(manager.importLayerState(path.GetString()))) {
     FillLayerList();
     FillLinetypeList();
@@ -105,14 +86,15 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
   OnNewGroup();
   tree_.ShowWindow(SW_HIDE);
   ShowProgressBar();
-  const std::vector<std::wstring> names = LayerNames(*copy);
+  const std::vector<std::wstring> names = LayerNames(*side);
   if (m_progress) {
     m_progress->SetRange(0, static_cast<short>(names.size()));
     m_progress->SetStep(1);
   }
+  CString refused;
   for (const std::wstring& name : names) {
     if (m_progress) m_progress->StepIt();
-    if (name == L"0") continue;
+    if (name == L"0" || LayerNameRefused(name.c_str(), refused)) continue;
     result = NewFeature(CString(), 0) ? 1 : 0;
     if (result == 0 || currentFeature_ == nullptr) continue;
     nameEdit_.SetWindowText(name.c_str());
@@ -123,6 +105,7 @@ int AcadFTEDialog::ImportLayerStateFile(const CString& path) {
   if (m_progress) m_progress->DestroyWindow();
   m_progress.reset();
   tree_.ShowWindow(SW_SHOW);
+  if (!refused.IsEmpty()) MessageBoxW(GetSafeHwnd(), refused.Trim().GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
   if (const HTREEITEM item = tree_.GetSelectedItem()) {
     if (const HTREEITEM group = tree_.GetParentItem(item)) tree_.SelectItem(group);
   }

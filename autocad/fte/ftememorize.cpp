@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/programstate.h"
@@ -28,6 +29,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -36,6 +38,7 @@
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
 #include "platform/win/pathresolve.h"
 
@@ -170,7 +173,13 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     const CString name(nameText.c_str());
     if (IsNeverMemorizedLinetype(name)) continue;
     const CString definition = LinetypeRecord::WriteDefinition(*linetype.get(), drawing);
-    if (definition.GetLength() >= kMaxLinetypeDefinition) continue;
+    // The standard has no room for such a definition: the linetype is left out, and named.
+    if (definition.GetLength() >= kMaxLinetypeDefinition) {
+      if (leftOut)
+        *leftOut += L"The linetype \"" + ShortenedForMessage(name) + L"\" is not imported: " +
+                    TextTooLong(kMaxLinetypeDefinition - 1, definition, L"Definition") + L"\n";
+      continue;
+    }
     std::wstring comments(linetype->comments());
     comments.push_back(L'\0');
     FilterNonANSIWChar(comments.data());
@@ -254,6 +263,16 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
                 MB_OK | MB_ICONINFORMATION);
     return;
   }
+  // The history row names the drawing whole or not at all: a cut path names no file, and a
+  // database that keeps the column's width refuses the row with the whole memorisation.
+  CString record;
+  record.Format(kSyncAction, drawingPath.GetString(), GetFileTimeText(drawingPath).GetString(),
+                static_cast<unsigned>(GetFileMonthClockMs(drawingPath)));
+  if (const CString tooLong = TextTooLong(kStandardsTextWidth, record, L"Synchronisation record"); !tooLong.IsEmpty()) {
+    NoteCommandRefusalInBox(MainWindowHandle(), L"The drawing " + drawingPath + L" cannot be memorised: " + tooLong,
+                            MB_OK | MB_ICONERROR);
+    return;
+  }
   const CString table = featureTable->GetName();
   FeatureTableDB history;
   history.SetTableName(table);
@@ -319,8 +338,12 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
       recorded.push_back({drawingPath, stamp});
     } else {
       recorded = synchronised;
+      // The same drawing by its file, not by its spelling: file names differ by case here.
       auto same = std::find_if(recorded.begin(), recorded.end(), [&](const SyncHistoryEntry& entry) {
-        return entry.name.CompareNoCase(drawingPath) == 0;
+        std::error_code error;
+        return entry.name == drawingPath ||
+               std::filesystem::equivalent(nw::pathFromWide(entry.name.GetString()),
+                                           nw::pathFromWide(drawingPath.GetString()), error);
       });
       if (same != recorded.end())
         same->number = stamp;

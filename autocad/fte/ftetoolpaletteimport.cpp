@@ -2,7 +2,8 @@
 // XML with the document element ToolPaletteExport) becomes one group per palette and one
 // feature per tool, with the symbology, checks and drafting key-ins the tool's properties give.
 //
-// The file is read with pugixml, which expands no external entity. Names kept in a module's
+// The file is read with pugixml, which expands no external entity, in the encoding its
+// declaration names (a Windows code page converted first). Names kept in a module's
 // string table (attributes "src" and "resource") are never loaded: the module path comes from
 // the file. Values from the file enter the AutoLISP key-ins only as plain quoted strings (a value
 // holding a quote, backslash, separator or control character is left out), and a macro becomes
@@ -10,6 +11,10 @@
 // when a drafter uses the feature.
 #include <cwctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
 #include <vector>
 #include <memory>
 #include <optional>
@@ -27,6 +32,7 @@
 #include "platform/cad/dbcolor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
+#include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "platform/win/pathresolve.h"
@@ -82,6 +88,35 @@ void SetTextKind(SymbologyRecord& record, bool mtext) {
   record.elm.text.iFontNum = -1;
   record.elm.text.dFontSizeX = 0;
   record.elm.text.dFontSizeY = 0;
+}
+
+// The Windows code page an XML declaration names ("windows-1252", "cp1251"); nullopt for any
+// other encoding or none, which the XML reader takes itself (UTF-8, UTF-16, ISO-8859-1).
+std::optional<int> DeclaredWindowsCodePage(const std::string& bytes) {
+  static const std::regex declaration(R"(^<\?xml[^>]*encoding\s*=\s*["'](?:windows-|cp)(\d{3,5})["'])",
+                                      std::regex::icase);
+  std::smatch match;
+  const std::string head = bytes.substr(0, bytes.find('>') + 1);
+  if (!std::regex_search(head, match, declaration)) return std::nullopt;
+  return std::stoi(match[1].str());
+}
+
+// Loads the export in the encoding its declaration names: the XML reader knows no Windows code
+// page and would take such bytes for UTF-8, losing every name beyond ASCII.
+bool LoadExport(const std::filesystem::path& file, pugi::xml_document& document) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(file, error)) return false;
+  std::ifstream in(file, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) return false;
+  pugi::xml_encoding encoding = pugi::encoding_auto;
+  if (const std::optional<int> codePage = DeclaredWindowsCodePage(bytes)) {
+    const std::optional<std::wstring> text = nw::fromCodePage(bytes, *codePage);
+    if (!text) return false;
+    bytes = nw::toUtf8(*text);
+    encoding = pugi::encoding_utf8;
+  }
+  return document.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, encoding);
 }
 
 }  // namespace
@@ -217,8 +252,17 @@ class PaletteReader {
   }
 
   int lastMadeId = -1;
+  // One line per tool left out for a text longer than its field.
+  CString refused;
 
  private:
+  // Stores a text of the file into a record field, noting in tooLong_ the first that does not fit.
+  template <std::size_t N>
+  void Put(wchar_t (&field)[N], const CString& text, const wchar_t* what) {
+    if (tooLong_.IsEmpty()) tooLong_ = TextTooLong(field, text, what);
+    SetText(field, text.GetString());
+  }
+
   void ReadName(const pugi::xml_node& item, CString& name, CString& description) {
     name = Text(Path(item, {"Properties", "ItemName"}));
     description = Text(Path(item, {"Properties", "Description"}));
@@ -263,7 +307,13 @@ class PaletteReader {
         feature->ParentId = groupInForce;
         feature->Name = Cut(name, kNameWidth);
         feature->Description = Cut(description, kDescriptionWidth);
+        tooLong_.Empty();
         ReadToolIntoFeature(tool, *feature);
+        // A text cut to its field would stand in the feature as if whole: the tool is left out.
+        if (!tooLong_.IsEmpty()) {
+          refused += L"The tool \"" + ShortenedForMessage(name) + L"\" is not imported: " + tooLong_ + L"\n";
+          continue;
+        }
         Feature* made = feature.get();
         if (Add(std::move(feature)) >= 0) made->RegenerateKeyins();
       } else if (type == 4) {
@@ -312,19 +362,19 @@ class PaletteReader {
     macro.MakeUpper();
     if (const pugi::xml_node general = FindXmlChildNode(data, "GeneralProperties")) {
       const pugi::xml_node layer = FindXmlChildNode(general, "Layer");
-      SetText(record.cLevelNameA, PropertyValue(layer).value_or(CString()).GetString());
+      Put(record.cLevelNameA, PropertyValue(layer).value_or(CString()), L"Layer");
       // A tool that sets no colour checks none.
       const pugi::xml_node colour = FindXmlChildNode(general, "Color");
       const pugi::xml_node mRGB = Path(colour, {"CreateInfo", "AcCmColor"});
       record.iColour = mRGB ? ToolColorIndex(mRGB.attribute("mRGB").as_uint()) : -7;
       const pugi::xml_node weight = FindXmlChildNode(general, "LineWeight");
       record.iWeight = IsUnspecified(weight) || !weight ? -7 : static_cast<int>(std::wcstol(PropertyValue(weight).value_or(L"-7").GetString(), nullptr, 10));
-      SetText(record.cLineStyleNameA, PropertyValue(FindXmlChildNode(general, "Linetype")).value_or(CString()).GetString());
+      Put(record.cLineStyleNameA, PropertyValue(FindXmlChildNode(general, "Linetype")).value_or(CString()), L"Linetype");
       const pugi::xml_node scale = FindXmlChildNode(general, "LinetypeScale");
       const std::optional<CString> scaleValue = PropertyValue(scale);
       record.elm.props.dUDLScale = scaleValue ? std::wcstod(scaleValue->GetString(), nullptr) : -1;
       if (const std::optional<CString> style = PropertyValue(FindXmlChildNode(general, "Textstyle"))) {
-        SetText(record.elm.text.cTextStyleNameA, style->GetString());
+        Put(record.elm.text.cTextStyleNameA, *style, L"Text style");
         const bool mtext = macro.Find(L"_MTEXT") >= 0 || macro.Find(L"_TEXT") < 0;
         SetTextKind(record, mtext);
         if (macro.Find(L"_MTEXT") < 0 && macro.Find(L"_TEXT") < 0) feature.Keyins += L"_MTEXT";
@@ -333,7 +383,7 @@ class PaletteReader {
       const pugi::xml_node dimstyle = FindXmlChildNode(general, "Dimstyle");
       const std::optional<CString> dimstyleName = PropertyValue(dimstyle);
       const bool leader = className.CompareNoCase(L"AcDbLeader") == 0;
-      if (dimstyleName) SetText(record.elm.dim.cDimStyleNameA, dimstyleName->GetString());
+      if (dimstyleName) Put(record.elm.dim.cDimStyleNameA, *dimstyleName, L"Dimension style");
       if (leader || dimstyleName || className.Find(L"Dimension") >= 0) {
         if (leader) {
           SetType(record, 47, true, ClassNameOfType(47));
@@ -348,8 +398,8 @@ class PaletteReader {
     if (const pugi::xml_node block = FindXmlChildNode(data, "Block")) {
       SetType(record, 2, false, L"Block Reference");
       auto& cell = record.elm.cell;
-      SetText(cell.cCellNameA, Text(FindXmlChildNode(block, "BlockName")).GetString());
-      SetText(cell.cCellLibNameA, Text(FindXmlChildNode(block, "SourceFile")).GetString());
+      Put(cell.cCellNameA, Text(FindXmlChildNode(block, "BlockName")), L"Block name");
+      Put(cell.cCellLibNameA, Text(FindXmlChildNode(block, "SourceFile")), L"Block library");
       const pugi::xml_node scale = FindXmlChildNode(block, "Scale");
       cell.dCellScaleX = scale ? Real(scale) : 0;
       cell.dCellScaleY = cell.dCellScaleZ = cell.dCellScaleX;
@@ -365,7 +415,7 @@ class PaletteReader {
       auto& h = record.elm.hatch;
       h.iType = FindXmlChildNode(hatch, "HatchType").text().as_int();
       if (h.iType == 1) {
-        SetText(h.cPatternNameA, Text(FindXmlChildNode(hatch, "PatternName")).GetString());
+        Put(h.cPatternNameA, Text(FindXmlChildNode(hatch, "PatternName")), L"Hatch pattern");
         h.dScale = Real(FindXmlChildNode(hatch, "Scale"));
       } else {
         h.dSpacing = Real(FindXmlChildNode(hatch, "Spacing"));
@@ -380,7 +430,7 @@ class PaletteReader {
   }
 
   // The dimension style's settings the record keeps; a missing item leaves its field alone.
-  static void ReadToolDimStyle(const pugi::xml_node& dimstyle, SymbologyRecord& record) {
+  void ReadToolDimStyle(const pugi::xml_node& dimstyle, SymbologyRecord& record) {
     const pugi::xml_node settings = Path(dimstyle, {"CreateInfo", "DimstyleTableRecord"});
     if (!settings) return;
     auto& data = record.elm.dim.data;
@@ -391,7 +441,7 @@ class PaletteReader {
     colour("Dimclrt", data.text.uiColour);
     colour("Dimclre", data.extension.uiColour);
     const pugi::xml_node font = Path(FindXmlChildNode(settings, "Dimtxsty"), {"Textstyle", "BasicPropInfo", "PropValue"});
-    if (font.attribute("value")) SetText(data.text.cFontNameA, Attribute(font, "value").GetString());
+    if (font.attribute("value")) Put(data.text.cFontNameA, Attribute(font, "value"), L"Dimension text style");
     if (const pugi::xml_attribute gap = settings.attribute("dimgap")) data.text.dMargin = gap.as_double();
     if (const pugi::xml_attribute tad = settings.attribute("dimtad")) data.text.iOrientation = tad.as_int();
     if (const pugi::xml_attribute weight = settings.attribute("dimtlwe")) data.text.uiWeight = weight.as_uint();
@@ -439,6 +489,7 @@ class PaletteReader {
   AcadFTEDialog& editor_;
   FeatureTable& table_;
   long counter_ = 1;
+  CString tooLong_;
 };
 
 }  // namespace
@@ -462,11 +513,9 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
         node->GetParent()->GetFeature() != nullptr)
       group = node->GetParent()->GetFeature();
     const int targetGroup = group->Id;
-    std::error_code error;
-    const std::filesystem::path file = nw::pathFromWide(path.GetString());
     pugi::xml_document document;
     const pugi::xml_node palettes =
-        std::filesystem::is_regular_file(file, error) && document.load_file(file.c_str())
+        LoadExport(nw::pathFromWide(path.GetString()), document)
             ? Path(document.document_element(),
                    {"ToolPaletteExport", "PaletteSets", "PaletteSetData", "PaletteSetContent", "Palettes"})
             : pugi::xml_node();
@@ -478,6 +527,8 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
     }
     PaletteReader reader(*this, *table);
     reader.ReadPalettes(palettes, targetGroup);
+    if (!reader.refused.IsEmpty())
+      MessageBoxW(GetSafeHwnd(), reader.refused.Trim().GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
     ReloadTree();
     if (const Feature* last = reader.lastMadeId >= 0 ? table->FindById(reader.lastMadeId) : nullptr) {
       if (const HTREEITEM item = FindTreeItem(*last)) {

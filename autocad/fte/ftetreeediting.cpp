@@ -103,7 +103,10 @@ HTREEITEM AcadFTEDialog::InsertNodeItems(const CFeatureTreeNode& node, bool asNe
   if (item == nullptr) return nullptr;
   if (asNew) tree_.SetItemState(item, INDEXTOSTATEIMAGEMASK(kCheckedState) | TVIS_BOLD, TVIS_STATEIMAGEMASK | TVIS_BOLD);
   tree_.EnsureVisible(item);
-  tree_.UpdateItemImages(parentItem != nullptr ? parentItem : item);
+  // Only the new rows take pictures: each row's picture is its own feature's, and the tree can
+  // hold thousands of rows, each looked up by Id.
+  tree_.UpdateItemImage(item);
+  tree_.UpdateItemImages(tree_.GetChildItem(item));
   tree_.Invalidate();
   return item;
 }
@@ -167,9 +170,7 @@ bool AcadFTEDialog::NewFeature(const CString& name, int flags) {
     feature->UpdateElementClass(true);
   }
   // The new row itself is selected, not the first row of its name: a duplicate shares the name.
-  if (PlaceCopy(std::move(feature), chosen.Id, IsGroup(chosen)) < 0) return false;
-  tree_.UpdateItemImages(tree_.GetRootItem());
-  return true;
+  return PlaceCopy(std::move(feature), chosen.Id, IsGroup(chosen)) >= 0;
 }
 
 void AcadFTEDialog::AfterNewItem() {

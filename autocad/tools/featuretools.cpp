@@ -31,6 +31,10 @@ void FeatureTools::ReleaseInstance() { InstanceReference().reset(); }
 bool FeatureTools::Conforms(const AcDbEntity* entity, const Feature& feature) const {
   Symbology symbology;
   symbology.ReadFromEntity(entity);
+  return Conforms(symbology, feature);
+}
+
+bool FeatureTools::Conforms(const Symbology& symbology, const Feature& feature) const {
   DrawingScaleState& scaleState = GetDrawingScaleState();
   const double scale = scaleState.CurrentScale();
   const wchar_t* scaleList = scaleState.multipleScales != 0 ? scaleState.allowedScalesText.GetString() : nullptr;
@@ -41,12 +45,15 @@ bool FeatureTools::Conforms(const AcDbEntity* entity, const Feature& feature) co
 Feature* FeatureTools::FindMatchingFeature(const AcDbEntity* entity, const FeatureTableMap& tables,
                                            ICommands* commands) {
   if (entity == nullptr) return nullptr;
+  // Read once: a table may hold thousands of features to compare it with.
+  Symbology symbology;
+  symbology.ReadFromEntity(entity);
   for (const auto& [name, table] : tables) {
     if (table == nullptr) continue;
     for (const std::unique_ptr<Feature>& feature : table->Features()) {
       feature->Commands = commands;
       feature->IsBound = 1;
-      if (Conforms(entity, *feature)) return feature.get();
+      if (Conforms(symbology, *feature)) return feature.get();
     }
   }
   return nullptr;

@@ -18,6 +18,7 @@
 class Feature;
 class FeatureTable;
 class ICommands;
+class Symbology;
 
 // Feature tables by name; the tables are not owned.
 using FeatureTableMap = std::map<CString, FeatureTable*>;
@@ -48,6 +49,7 @@ class FeatureTools {
   FeatureTools() = default;
   friend std::default_delete<FeatureTools>;
   bool Conforms(const AcDbEntity* entity, const Feature& feature) const;
+  bool Conforms(const Symbology& symbology, const Feature& feature) const;
 };
 
 // New features for the caller to add to a table or delete: an empty name, the given ids.

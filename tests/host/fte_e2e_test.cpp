@@ -6,7 +6,9 @@
 // than their column in a save, an import or a Memorize end the same on SQLite and on PostgreSQL;
 // icons the server's icons file cannot take leave it as it was and fail the save; the feature
 // preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
-// back every name whole and refuse what they cannot write whole.
+// back every name whole and refuse what they cannot write whole; the layer state, tool palette,
+// drawing and CSV imports and Memorize take the file's own names whole, in its encoding, and name
+// what they leave out; a synchronised drawing stays listed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1488,6 +1490,297 @@ TEST(FeatureTableEditorE2E, APaletteOrLayerStateImportOfAFileThatDoesNotReadSays
     EXPECT_EQ(result.err.find("no step left"), std::string::npos) << result.err;
     EXPECT_EQ(setup.standardsSql(".dump"), before);
   }
+}
+
+// An AutoCAD layer state file ("LAYERSTATEDICTIONARY") naming the layers, each line of `layers`
+// one layer (its bytes as the file holds them), "0" first as AutoCAD writes it.
+std::string layerStateFile(const std::vector<std::string>& layers) {
+  std::string file = "  0\nLAYERSTATEDICTIONARY\n  0\nLAYERSTATE\n  1\nPlan\n 91\n2047\n301\n\n290\n0\n302\n*UNKNOWN\n";
+  for (const std::string& layer : layers)
+    file += "  8\n" + layer + "\n 90\n0\n 62\n3\n370\n-3\n  6\nContinuous\n  2\nColor_3\n440\n0\n";
+  return file;
+}
+
+// A layer state imported into the editor and saved: `steps` answer what the import shows; the
+// result and the saved features of the new group, "name|description|layer" each (the layer as
+// the key-ins set it), in the table's order.
+struct LayerStateImport {
+  nwtest::RunResult result;
+  std::string features;
+};
+LayerStateImport importLayerState(const nwtest::DefaultSetup& setup, const std::string& file, const std::string& steps) {
+  const auto drawing = setup / "in/plan.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  // A drawing whose layer WALLS holds a line, so the layer is in use.
+  EXPECT_EQ(setup.python("plan.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                         "doc.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\n"
+                         "doc.saveas(sys.argv[1])\n",
+                         {drawing.string()}).err, "");
+  const auto path = setup / "in/plan.las";
+  nwtest::writeText(path, file);
+  LayerStateImport import;
+  import.result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                             setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n"
+                                 "command 4062\nfile \"" + path.string() + "\"\n" + steps + "window 4020\n" +
+                                 kSaveAndClose);
+  import.features = setup.standardsSql(
+      "SELECT Feature || '|' || Description || '|' || substr(UserKeyin1, 14, instr(UserKeyin1, ';') - 14) "
+      "FROM Table_Demo WHERE ParentId = (SELECT Id FROM Table_Demo WHERE Feature = 'Untitled Group 1') ORDER BY Id;");
+  return import;
+}
+
+// A layer state import makes a feature of each layer the file names but "0", in the file's
+// order (a name beyond ASCII in AutoCAD's "\U+XXXX" escape included), and of no other: the
+// layers the open drawing's entities use (WALLS) are not the layer state's.
+TEST(FeatureTableEditorE2E, ALayerStateImportMakesAFeatureOfEachLayerOfTheFileAndNoOther) {
+  const nwtest::DefaultSetup setup;
+  const auto import = importLayerState(setup, layerStateFile({"0", "DOORS", "W\\U+00E4nde"}), "");
+  EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
+  EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\nW\xC3\xA4nde|W\xC3\xA4nde|W\xC3\xA4nde\n");
+}
+
+// A layer state import of a layer named beyond a feature's layer field (255 characters) gives no
+// feature holding its name cut to fit, which would stand for another layer and which the save
+// refused with the whole table; it names the layer once, as the drawing import does, and the
+// other layers give their features, which the save keeps.
+TEST(FeatureTableEditorE2E, ALayerStateImportRefusesALayerNamedBeyondItsFieldAndNamesIt) {
+  const nwtest::DefaultSetup setup;
+  const std::string longName = std::string(250, 'L') + "TAIL_OF_300" + std::string(39, 'X');
+  const auto import = importLayerState(setup, layerStateFile({"0", "DOORS", longName}),
+                                       "msgbox ok \"The layer \\\"" + std::string(40, 'L') +
+                                           "\u2026\\\" is not imported: Layer longer than 255 characters.\"\n");
+  EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
+  EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\n");
+}
+
+// A tool palette export written as UTF-8, as UTF-16 or as Windows-1252 (which its declaration
+// names) gives its palette and tool the names and the layer the file holds, beyond ASCII too,
+// instead of "Untitled" ones and no layer.
+TEST(FeatureTableEditorE2E, AToolPaletteImportReadsNamesBeyondAsciiInTheFilesEncoding) {
+  for (const char* encoding : {"utf-8", "utf-16", "windows-1252"}) {
+    SCOPED_TRACE(encoding);
+    const nwtest::DefaultSetup setup;
+    const auto file = setup / "in/tools.xtp";
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_EQ(setup.python("tools.py",
+                           "import sys\n"
+                           "tool = ('<Tool><ToolType>1</ToolType><Properties><ItemName>W\\u00e4nde</ItemName>'\n"
+                           "        '<Description>W\\u00e4nde tool</Description></Properties><Data><GeneralProperties>'\n"
+                           "        '<Layer><BasicPropInfo><PropValue value=\"W\\u00c4NDE\" unspecified=\"FALSE\"/>'\n"
+                           "        '</BasicPropInfo></Layer></GeneralProperties><Command><Macro>^C^C_LINE</Macro>'\n"
+                           "        '</Command></Data></Tool>')\n"
+                           "text = ('<?xml version=\"1.0\" encoding=\"' + sys.argv[2] + '\"?><ToolPaletteExport>'\n"
+                           "        '<PaletteSets><PaletteSetData><PaletteSetContent><Palettes><Palette><PaletteData>'\n"
+                           "        '<PaletteContent><Palette><Properties><ItemName>Gr\\u00f6\\u00dfe</ItemName>'\n"
+                           "        '</Properties><Tools>' + tool + '</Tools></Palette></PaletteContent></PaletteData>'\n"
+                           "        '</Palette></Palettes></PaletteSetContent></PaletteSetData></PaletteSets>'\n"
+                           "        '</ToolPaletteExport>')\n"
+                           "open(sys.argv[1], 'wb').write(text.encode(sys.argv[2]))\n",
+                           {file.string(), encoding}).err, "");
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "command 40076\nfile \"" + file.string() + "\"\nwindow 4020\n" + kSaveAndClose);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    // The new rows, after the demo's seven: the palette's group and its tool with its layer.
+    EXPECT_EQ(setup.standardsSql("SELECT Feature || '|' || Description || '|' || coalesce(substr(UserKeyin1, 14, "
+                                 "instr(UserKeyin1, ';') - 14), '') FROM Table_Demo WHERE Id > 7 ORDER BY Id;"),
+              "Gr\xC3\xB6\xC3\x9F" "e|Gr\xC3\xB6\xC3\x9F" "e|\nW\xC3\xA4nde|W\xC3\xA4nde tool|W\xC3\x84NDE\n");
+  }
+}
+
+// A layer state of 1,500 layers gives every layer its feature, in the file's order, in a few
+// seconds (each new row used to picture the whole tree again, which took minutes).
+TEST(FeatureTableEditorE2E, ALayerStateOfManyLayersGivesEachItsFeatureInTheFilesOrder) {
+  const nwtest::DefaultSetup setup;
+  std::vector<std::string> layers{"0"};
+  std::string expected;
+  for (int i = 1; i <= 1500; ++i) {
+    layers.push_back("L" + std::to_string(10000 + i));
+    expected += layers.back() + "|" + layers.back() + "|" + layers.back() + "\n";
+  }
+  const auto import = importLayerState(setup, layerStateFile(layers), "");
+  EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
+  EXPECT_EQ(import.features, expected);
+}
+
+// A tool palette export whose tool names a layer beyond a feature's layer field (255
+// characters) gives no feature holding the layer cut to fit, which would stand for another layer
+// and which the save kept as if whole; the tool is named, and the palette's other tools give
+// their features.
+TEST(FeatureTableEditorE2E, AToolPaletteImportRefusesAToolWithATextTooLongForItsFieldAndNamesIt) {
+  const nwtest::DefaultSetup setup;
+  const auto file = setup / "in/tools.xtp";
+  std::filesystem::create_directories(file.parent_path());
+  const auto tool = [](const std::string& name, const std::string& layer) {
+    return "<Tool><ToolType>1</ToolType><Properties><ItemName>" + name + "</ItemName></Properties><Data>"
+           "<GeneralProperties><Layer><BasicPropInfo><PropValue value=\"" + layer + "\" unspecified=\"FALSE\"/>"
+           "</BasicPropInfo></Layer></GeneralProperties><Command><Macro>^C^C_LINE</Macro></Command></Data></Tool>";
+  };
+  nwtest::writeText(file, "<?xml version=\"1.0\"?><ToolPaletteExport><PaletteSets><PaletteSetData><PaletteSetContent>"
+                          "<Palettes><Palette><PaletteData><PaletteContent><Palette><Properties><ItemName>Site"
+                          "</ItemName></Properties><Tools>" + tool("Long", std::string(300, 'L')) + tool("Kerb", "KERB") +
+                              "</Tools></Palette></PaletteContent></PaletteData></Palette></Palettes>"
+                              "</PaletteSetContent></PaletteSetData></PaletteSets></ToolPaletteExport>");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "command 40076\nfile \"" + file.string() + "\"\n"
+          "msgbox ok \"The tool \\\"Long\\\" is not imported: Layer longer than 255 characters.\"\n"
+          "window 4020\n" + kSaveAndClose);
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql("SELECT Feature || '|' || coalesce(substr(UserKeyin1, 14, instr(UserKeyin1, ';') - 14), "
+                               "'') FROM Table_Demo WHERE Id > 7 ORDER BY Id;"),
+            "Site|\nKerb|KERB\n");
+}
+
+// A drawing memorised from a folder whose name holds ",(" is listed by "Synchronization data",
+// as any other synchronised drawing: its history row was read back as naming no file, so the
+// table counted as synchronised with nothing.
+TEST(FeatureTableEditorE2E, TheSynchronisationDataNamesADrawingWhoseFolderHoldsACommaAndParenthesis) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/job,(2)/plan.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  ASSERT_EQ(setup.python("plan.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                         "doc.saveas(sys.argv[1])\n",
+                         {drawing.string()}).err, "");
+  const auto result = setup.host(
+      {drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\n"
+          "msgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\nwindow 4940\nclick IDOK\n"
+          "window 4020\ncommand 4785\n"
+          "window 4940\nshow\nclick IDOK\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find(drawing.string() + " ("), std::string::npos) << result.out;
+}
+
+// A sectioned CSV file saved again by a spreadsheet program as "CSV UTF-8" begins with a byte
+// order mark: its import preview still shows the table's name and version from the file's first
+// section, which the mark hid.
+TEST(FeatureTableEditorE2E, ACsvImportOfAFileBeginningWithAByteOrderMarkReadsItsFirstSection) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Boundaries\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  nwtest::writeText(file, "\xEF\xBB\xBF" + nwtest::readText(file));
+  const auto shown = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" +
+                                    csvImportChoice(file) + "show\nclick IDCANCEL\nwindow 4020\nclose\n");
+  EXPECT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+  EXPECT_NE(shown.out.find("4458 Edit \"Demo\""), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("4459 Edit \"1.0\""), std::string::npos) << shown.out;
+}
+
+// A layer state import while the editor shows its list view is refused as the list view refuses
+// a new group ("Please, switch to tree view …"), and nothing is imported, so closing asks no save:
+// the features were made anyway, loose under the root without their group.
+TEST(FeatureTableEditorE2E, ALayerStateImportInTheListViewIsRefusedAndImportsNothing) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto path = setup / "in/plan.las";
+  std::filesystem::create_directories(path.parent_path());
+  nwtest::writeText(path, layerStateFile({"0", "DOORS"}));
+  const auto result = setup.host(
+      {setup.newDrawing("plan.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\ncommand 40026\n"
+          "command 4062\nfile \"" + path.string() + "\"\nmsgbox ok \"Please, switch to tree view to perform this "
+          "operation.\"\nwindow 4020\ncommand 40026\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(dumpLines(setup), before);
+}
+
+// The editor's Memorize and its drawing import, which replace the table's linetypes with the
+// drawing's, name a linetype whose definition is longer than the standard's column (255
+// characters) when they leave it out, as they name a layer left out, instead of dropping it
+// unsaid; the drawing's other linetypes are memorised.
+TEST(FeatureTableEditorE2E, ALinetypeWhoseDefinitionIsBeyondItsColumnIsNamedWhenLeftOutOfTheStandard) {
+  const std::string named =
+      "msgbox ok \"The linetype \\\"MANYDASHES\\\" is not imported: Definition longer than 255 characters.\"\n";
+  for (const bool memorise : {true, false}) {
+    SCOPED_TRACE(memorise ? "memorise" : "drawing import");
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/source.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("source.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "doc.linetypes.add('SHORTDASH', pattern=[0.75, 0.5, -0.25], description='Short')\n"
+                           "doc.linetypes.add('MANYDASHES', pattern=[60.0] + [0.5, -0.25] * 40, description='Many')\n"
+                           "doc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    const std::string steps =
+        memorise ? "command 4155\nmsgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n" +
+                       named + "window 4940\nclick IDOK\nwindow 4020\nclose\n"
+                 : "select 4052 \"Demo\"\ncommand 4060\nwindow 5550\nclick 5562\nfile \"" + drawing.string() +
+                       "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n" + named +
+                       "msgbox ok \"imported successfully\"\nwindow 4020\nclose\nmsgbox no \"Save changes\"\n";
+    // Memorize takes the open drawing; the import reads one that is not open.
+    std::vector<std::string> arguments{"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"};
+    if (memorise) arguments.insert(arguments.begin(), drawing.string());
+    const auto result =
+        setup.host(arguments, setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Linetype FROM Linetypes_Demo WHERE Linetype LIKE '%DASH%' ORDER BY 1;"),
+              "SHORTDASH\n");
+  }
+}
+
+// Memorize adding from a second drawing whose path differs from the first's in case only: on
+// this platform those are two drawings, and "Synchronization data" lists both, where the second
+// took the first's place as if it were the same file.
+TEST(FeatureTableEditorE2E, MemorisingTwoDrawingsWhosePathsDifferInCaseKeepsBothSynchronised) {
+  const nwtest::DefaultSetup setup;
+  const auto upper = setup / "in/Plan.dxf", lower = setup / "in/plan.dxf";
+  std::filesystem::create_directories(upper.parent_path());
+  // Each drawing with a layer of its own, so each adds to the standard.
+  for (const auto& [drawing, layer] : {std::pair{upper, "KERB"}, std::pair{lower, "DOORS"}})
+    ASSERT_EQ(setup.python("plan.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add(sys.argv[2], color=3)\n"
+                           "doc.saveas(sys.argv[1])\n",
+                           {drawing.string(), layer}).err, "");
+  const auto memorise = [&setup](const std::filesystem::path& drawing, const std::string& erase,
+                                 const std::string& more) {
+    return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\nmsgbox " +
+                          erase + " \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
+                          "window 4940\nclick IDOK\nwindow 4020\n" + more + "close\n");
+  };
+  ASSERT_EQ(memorise(upper, "yes", "").exitCode, 0);
+  const auto result = memorise(lower, "no", "command 4785\nwindow 4940\nshow\nclick IDOK\nwindow 4020\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find(upper.string() + " ("), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find(lower.string() + " ("), std::string::npos) << result.out;
+}
+
+// The editor's Memorize of a drawing whose path is too long for its synchronisation record in the
+// history (255 characters) is refused before anything is written, naming the drawing, and fails
+// the command, on SQLite as on PostgreSQL: SQLite kept the record beyond its column, and
+// PostgreSQL refused it with an SQL error box.
+TEST(FeatureTableEditorE2E, MemorisingADrawingWhosePathTheHistoryCannotHoldIsRefusedOnEitherDatabase) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const std::string before = nwtest::standardsDump(sqlite);
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const auto drawing = *setup / ("in/" + std::string(100, 'd') + "/" + std::string(100, 'e') + "/plan.dxf");
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup->python("plan.py",
+                            "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('KERB', color=3)\n"
+                            "doc.saveas(sys.argv[1])\n",
+                            {drawing.string()}).err, "");
+    const std::string refusal = "The drawing " + drawing.string() + " cannot be memorised: Synchronisation record "
+                                "longer than 255 characters.";
+    const auto result = setup->host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                    setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                        "command 4155\nmsgbox ok \"" + refusal + "\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find(refusal), std::string::npos) << result.err;
+  }
+  EXPECT_EQ(nwtest::standardsDump(sqlite), before);
+  EXPECT_EQ(standard.dump(), before);
 }
 
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the

@@ -237,6 +237,7 @@ TEST_P(TableDatabase, SynchronisationHistory) {
 
   const std::vector<std::pair<std::wstring, std::wstring>> parses = {
       {L"Synchronize with  B.dwg , styles,( 2 )", L"B.dwg|2"},
+      {L"Synchronize with /jobs/a,(2)/B.dwg, 12/31/2026 19:4:4,(9)", L"/jobs/a,(2)/B.dwg|9"},
       {L"Synchronize with X, y", L"|0"},
       {L"Synchronize with X, y,(7", L"|0"},
       {L"Synchronize, with X,(7)", L"|0"}};

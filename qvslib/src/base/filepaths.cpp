@@ -227,6 +227,8 @@ bool ReadTextFile(CString path, CString& text) {
     CString result;
     CString line;
     while (file.ReadString(line)) {
+      // A byte order mark (spreadsheet programs put one before "CSV UTF-8") is no text.
+      if (result.IsEmpty() && line.Left(1) == L"\xFEFF") line = line.Mid(1);
       if (line.Find(L'\r') < 0) line += L'\r';
       line.Replace(L"\r", L"\r\n");
       result += line;

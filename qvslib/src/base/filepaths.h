@@ -70,8 +70,8 @@ DWORD ListSubfolderNames(std::vector<CString>& result, const CString& folder);
 // The user's cache folder "Kelnor Software/Normwright Client/AutoCAD/Cache" below the
 // application-data folder, created when missing; empty when any level cannot be made.
 CString GetClientCacheFolder();
-// The whole text file (ANSI: UTF-8, else Windows-1252), each line ended by CR LF (also the last
-// one). False with `text` empty when the file cannot be read.
+// The whole text file (ANSI: UTF-8, else Windows-1252; a UTF-8 byte order mark left out), each
+// line ended by CR LF (also the last one). False with `text` empty when the file cannot be read.
 bool ReadTextFile(CString path, CString& text);
 // The file's last write time; none when it cannot be examined.
 std::optional<std::filesystem::file_time_type> GetFileWriteTime(const CString& path);

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/sqldialect.h"
@@ -159,10 +160,11 @@ int DropFeatureTable(const CString& name) {
 }
 
 SyncHistoryEntry ParseSyncAction(const CString& action) {
-  // The time text holds no comma, so the path ends at the last comma before the stamp: a path
-  // with commas of its own reads back whole.
+  // The stamp is the last ",(" and the time text holds no comma, so the path ends at the last
+  // comma before the stamp: a path with commas or ",(" of its own reads back whole.
   const int with = action.Find(L"with");
-  const int open = action.Find(L",(");
+  const auto stamp = std::wstring_view(action.GetString(), action.GetLength()).rfind(L",(");
+  const int open = stamp == std::wstring_view::npos ? -1 : static_cast<int>(stamp);
   const int close = open < 0 ? -1 : action.Find(L')', open + 2);
   const int comma = open < 0 ? -1 : action.Left(open).ReverseFind(L',');
   if (with < 0 || comma < 0 || open < 0 || close < 0 || comma < with + 4) return {};
