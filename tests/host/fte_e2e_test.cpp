@@ -6,7 +6,8 @@
 // than their column in a save, an import or a Memorize end the same on SQLite and on PostgreSQL;
 // icons the server's icons file cannot take leave it as it was and fail the save; the feature
 // preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
-// back every name whole and refuse what they cannot write whole.
+// back every name whole and refuse what they cannot write whole; a close whose save does not
+// happen keeps the editor open with its edits.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1727,6 +1728,38 @@ TEST(FeatureTableEditorE2E, ASaveTheDatabaseCannotTakeLeavesItAsItWasAndSaysWhy)
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("Table 'Demo' could not be exported."), std::string::npos) << run.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// Closing the editor's window, the user says Yes to saving, and the save does not happen: its
+// version dialog is cancelled, or the database refuses it. The editor stays open with the edit
+// (before, it closed and the edit was lost); a save then writes it.
+TEST(FeatureTableEditorE2E, AnEditorCloseWhoseSaveDoesNotHappenKeepsTheEditorAndTheEdit) {
+  const std::string closeAndSave = "window \"Feature Table: Demo\"\nclose\nmsgbox yes \"Save changes to Feature Table:\"\n"
+                                   "window 4090\n";
+  {
+    SCOPED_TRACE("version dialog cancelled");
+    const nwtest::DefaultSetup setup;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                    "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n" + closeAndSave +
+                                    "click IDCANCEL\nwindow 4020\ncommand 40022\nwindow 4090\nclick IDOK\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(storedRow(setup, "Walls").find("active color 3;"), std::string::npos) << storedRow(setup, "Walls");
+  }
+  {
+    SCOPED_TRACE("save refused by the database");
+    const nwtest::DefaultSetup setup;
+    const std::string before = setup.standardsSql(".dump");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                    "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n" + closeAndSave +
+                                    "click IDOK\nmsgbox ok \"ERROR: Couldn't update Info table 'iTable_Demo'\"\n"
+                                    "window 4020\nshow\nclose\nmsgbox no \"Save changes to Feature Table:\"\n",
+                                {{}, 8192});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("4064 ComboBox \"3\""), std::string::npos) << run.out;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
 }
 
 // A save while another program holds the standards database's write lock (past the data
