@@ -7,7 +7,7 @@
 // icons the server's icons file cannot take leave it as it was and fail the save; the feature
 // preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
 // back every name whole and refuse what they cannot write whole; a close whose save does not
-// happen keeps the editor open with its edits.
+// happen keeps the editor open with its edits; the panel shows the linetype a feature stores.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1053,6 +1053,23 @@ TEST(FeatureTableEditorE2E, WithoutADrawingTheLayerBoxListsTheStandardsLayers) {
   EXPECT_EQ(items.find("\"WALLS\""), items.rfind("\"WALLS\"")) << "each layer once\n" << items;
 }
 
+
+// The panel's linetype box is unsorted: with another feature's "DASHED2" listed before it, Walls
+// shows the "DASHED" it stores, not the longer name that begins with it.
+TEST(FeatureTableEditorE2E, TheLinetypeBoxShowsTheStoredLinetypeWhenALongerNameComesFirst) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = 'active level 0;active color ByLevel;active style DASHED2;"
+                     "place line' WHERE Feature = 'Lines on 0';");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                 "select 4052 \"Demo\" \"Walls\"\nshow\nclose\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::size_t box = result.out.find("4066 ComboBox");
+  ASSERT_NE(box, std::string::npos) << result.out;
+  const std::string items = result.out.substr(box, result.out.find("4067 Button", box) - box);
+  EXPECT_NE(items.find("4066 ComboBox \"DASHED\" (4 items)"), std::string::npos) << items;
+  EXPECT_NE(items.find("* 1 \"DASHED\""), std::string::npos) << items;
+}
 
 // The mapping editor reached from the key-ins tab: typing "door" over "Door" on the Layers /
 // Levels page and saving changes that one line of the commands mapping; the comments, the
