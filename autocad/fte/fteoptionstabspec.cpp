@@ -467,7 +467,9 @@ void FTEOptionsTabSpec::ShowOptionValue(const Option& option) {
     case OptionValue::kStyleCombo:
     case OptionValue::kFontCombo: {
       const CString name = FieldText(std::get<TextField>(option.field), record);
-      const int found = list->FindString(-1, name.GetString());
+      // Every entry begins with an empty name: none is shown for it, so that passing through
+      // the combo does not store its first entry.
+      const int found = name.IsEmpty() ? CB_ERR : list->FindString(-1, name.GetString());
       if (found != CB_ERR) {
         list->SetCurSel(found);
       } else {

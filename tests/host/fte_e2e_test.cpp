@@ -7,7 +7,8 @@
 // icons the server's icons file cannot take leave it as it was and fail the save; the feature
 // preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
 // back every name whole and refuse what they cannot write whole; a close whose save does not
-// happen keeps the editor open with its edits; the panel shows the linetype a feature stores.
+// happen keeps the editor open with its edits; the panel and the type tab show the linetype,
+// style and font a feature stores.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1291,6 +1292,39 @@ TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
         setup.standardsSql(std::string("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = '") + c.feature + "';");
     EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
     EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
+  }
+}
+
+// A text feature whose style or font is in use but empty shows the combo empty, not its first
+// entry, and the key-in keeps the empty value: before, the first style was shown and a Tab
+// through the combo stored it ("textstyle active NOTES"), and the first font was shown.
+TEST(FeatureTableEditorE2E, AnEmptyStyleOrFontShowsNoneAndPassingThroughItStoresNothing) {
+  struct Case {
+    const char* steps;  // on the type tab of Notes, whose text style is stored empty
+    const char* combo;  // the combo as shown
+    const char* stored; // in the saved key-in
+  };
+  const Case cases[] = {{"key 4135 TAB\n", "4135 ComboBox \"\" (3 items)", "textstyle active ;"},
+                        {"check 4497\n", "4498 ComboBox \"\" (", "active font ;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/styles.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("styles.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "for name in ('NOTES', 'TITLES'):\n    doc.styles.add(name, font='txt.shx')\n"
+                           "doc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'textstyle active NOTES;', "
+                       "'textstyle active ;') WHERE Feature = 'Notes';");
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                   editorAnswers(setup, std::string("select 4052 \"Demo\" \"Notes\"\nwindow 4048\n") +
+                                                            c.steps + "show\nwindow 4020\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find(c.combo), std::string::npos) << result.out;
+    const std::string keyins = setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Notes';");
+    EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
   }
 }
 
