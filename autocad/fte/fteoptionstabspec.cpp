@@ -22,6 +22,7 @@
 #include "autocad/fte/fteoptionstabspecoptions.h"
 #include "autocad/fte/matchelmtypedialog.h"
 #include "autocad/fte/scrollhelper.h"
+#include "autocad/fte/storednameselect.h"
 #include "autocad/scan/blocklists.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -495,8 +496,7 @@ void FTEOptionsTabSpec::ShowOptionValue(const Option& option) {
           if (found == CB_ERR && name.IsEmpty()) found = list->FindString(-1, L"Standard");
           break;
         case kMLeaderLinetypeList:
-          found = prefix;
-          if (found == CB_ERR && !name.IsEmpty()) found = list->AddString(name.GetString());
+          found = SelectStoredName(*list, name);
           break;
         case kMLeaderArrowList:
           if (found == CB_ERR && list->GetCount() > 0) found = 0;

@@ -9,6 +9,7 @@
 #include "autocad/conform/rangechoices.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/fteoptionsdialog.h"
+#include "autocad/fte/storednameselect.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -304,23 +305,7 @@ void AcadFTEDialog::ShowFeature(Feature* feature) {
     colourList_.SelectColour(record.iColour);
   }
   if (symbology.Check(bCheckStyle) != 0) {
-    const CString style = TextOf(record.cLineStyleNameA);
-    // The list is unsorted: a longer name that begins with the stored one ("DASHED2") may come
-    // before it, so the stored name itself is looked for first; a name beginning with it stands
-    // in only when the list lacks it.
-    int found = -1, longer = -1;
-    for (int i = 0; i < linetypeList_.GetCount() && found < 0; ++i) {
-      std::wstring text;
-      linetypeList_.GetLBText(i, text);
-      const CString entry(text.c_str());
-      if (entry.CompareNoCase(style.GetString()) == 0)
-        found = i;
-      else if (longer < 0 && entry.Left(style.GetLength()).CompareNoCase(style.GetString()) == 0)
-        longer = i;
-    }
-    if (found < 0) found = longer;
-    if (found < 0) found = linetypeList_.AddString(style.GetString());
-    linetypeList_.SetCurSel(found);
+    SelectStoredName(linetypeList_, TextOf(record.cLineStyleNameA));
   }
   if (symbology.Check(bCheckWeight) != 0) {
     const int entry = FindByData(weightList_, record.iWeight);

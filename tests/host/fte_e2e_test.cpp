@@ -1055,21 +1055,50 @@ TEST(FeatureTableEditorE2E, WithoutADrawingTheLayerBoxListsTheStandardsLayers) {
 }
 
 
-// The panel's linetype box is unsorted: with another feature's "DASHED2" listed before it, Walls
-// shows the "DASHED" it stores, not the longer name that begins with it.
-TEST(FeatureTableEditorE2E, TheLinetypeBoxShowsTheStoredLinetypeWhenALongerNameComesFirst) {
-  const nwtest::DefaultSetup setup;
-  setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = 'active level 0;active color ByLevel;active style DASHED2;"
-                     "place line' WHERE Feature = 'Lines on 0';");
-  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
-                                 "select 4052 \"Demo\" \"Walls\"\nshow\nclose\n");
-  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-  const std::size_t box = result.out.find("4066 ComboBox");
-  ASSERT_NE(box, std::string::npos) << result.out;
-  const std::string items = result.out.substr(box, result.out.find("4067 Button", box) - box);
-  EXPECT_NE(items.find("4066 ComboBox \"DASHED\" (4 items)"), std::string::npos) << items;
-  EXPECT_NE(items.find("* 1 \"DASHED\""), std::string::npos) << items;
+// Linetype lists are not sorted: with "DASHED2" listed before "DASHED", a feature storing
+// DASHED shows DASHED (not the longer name that begins with it), and one storing none shows no
+// entry. The symbology panel lists the drawing's linetypes and the features' (Lines on 0's
+// DASHED2), the multileader group the drawing's.
+TEST(FeatureTableEditorE2E, ALinetypeListShowsTheLinetypeTheFeatureStores) {
+  struct Case {
+    const char* walls;  // Walls' key-ins, after the layer, colour, style and weight
+    const char* steps;  // where the list is shown
+    const char* shown;  // the list's line as shown
+  };
+  const char* kMultileader = "mlead_lead_linetype %;place multileader";
+  const Case cases[] = {{"place line", "show\n", "4066 ComboBox \"DASHED\" ("},
+                        {kMultileader, "window 4048\nshow\nwindow 4020\n", "5007 ComboBox \"DASHED\" ("},
+                        {kMultileader, "window 4048\nshow\nwindow 4020\n", "5007 ComboBox \"\" ("}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.shown);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/linetypes.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("linetypes.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "for name in ('DASHED2', 'DASHED'):\n    doc.linetypes.add(name, pattern=[0.5, 0.25, -0.25])\n"
+                           "doc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    std::string walls = c.walls;
+    if (const std::size_t at = walls.find('%'); at != std::string::npos) walls.replace(at, 1, i == 1 ? "DASHED" : "");
+    const bool multileader = walls != "place line";
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = 'active level 0;active color ByLevel;active style DASHED2;"
+                       "place line' WHERE Feature = 'Lines on 0';"
+                       "UPDATE Table_Demo SET " + std::string(multileader ? "Type = 72, Match_Types = '72', " : "") +
+                       "UserKeyin1 = 'active level WALLS;active color 1;active style DASHED;active weight 50;" + walls +
+                       "' WHERE Feature = 'Walls';");
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                   setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                   "select 4052 \"Demo\" \"Walls\"\n" + c.steps + "close\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::size_t shown = result.out.find(c.shown);
+    EXPECT_NE(shown, std::string::npos) << result.out;
+    // Nothing selected in the list shown empty.
+    if (shown != std::string::npos && i == 2) {
+      EXPECT_EQ(result.out.substr(shown, result.out.find("\n  50", shown + 1) - shown).find("* "), std::string::npos);
+    }
+  }
 }
 
 // The mapping editor reached from the key-ins tab: typing "door" over "Door" on the Layers /
