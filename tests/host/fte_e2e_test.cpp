@@ -8,7 +8,7 @@
 // preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
 // back every name whole and refuse what they cannot write whole; a close whose save does not
 // happen keeps the editor open with its edits; the panel and the type tab show the linetype,
-// style and font a feature stores.
+// style and font a feature stores; typed ranges keep their values or are refused.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -170,6 +170,32 @@ TEST(FeatureTableEditorE2E, RangesTheMappingDoesNotNameStayAsStoredWhenAnotherRa
   for (const auto& [feature, range] : ranges)
     EXPECT_EQ(setup.standardsSql("SELECT Extra_Info FROM Table_Demo WHERE Feature = '" + feature + "';"),
               "range:active level WALLS,A-WALL;" + range + "\n");
+}
+
+// Colour and lineweight ranges typed high to low keep their values ("9-7" is 7 to 9, where the
+// range was dropped and an empty range saved); a colour range piece that is no colour index is
+// refused with the tab's "Invalid input!!!" (before, "-1" was saved as the range 0 to 1).
+TEST(FeatureTableEditorE2E, TypedRangesKeepTheirValuesOrAreRefused) {
+  struct Case {
+    const char* row;     // the row's check box and edit
+    const char* typed;
+    const char* box;     // the steps the save's box takes, if any
+    const char* stored;  // Walls' Extra_Info after the save
+  };
+  const Case cases[] = {{"4115\nset 4119", "9-7,5-5", "", "range:active color 5,7-9;"},
+                        {"4115\nset 4119", "-1", "msgbox ok \"Invalid input!!!\"\n", "range:active color ;"},
+                        {"4067\nset 4120", "50-25,ByLayer", "", "range:active weight 25-50,ByLevel;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const nwtest::DefaultSetup setup;
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "window 4033\nselect 4113 2\nwindow 4034\ncheck " + c.row + " \"" + c.typed + "\"\nwindow 4020\n"
+            "command 40022\n" + c.box + "window 4090\nclick IDOK\nwindow 4020\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Extra_Info FROM Table_Demo WHERE Feature = 'Walls';"), std::string(c.stored) + "\n");
+  }
 }
 
 // An edit of a feature whose key-ins hold numbers: the save writes what the user changed (a
