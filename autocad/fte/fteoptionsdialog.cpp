@@ -418,14 +418,11 @@ LRESULT AcadFTEOptionsDialog::OnPickBlockLibrary(WPARAM, LPARAM) {
   if (feature == nullptr) return 0;
   try {
     auto& cell = feature->Symbology.rec.elm.cell;
-    const CString library = TextOf(cell.cCellLibNameA);
-    CString path = ChooseFile(L"Please select Directory for Blocks", library, L"dwg");
-    if (path.IsEmpty()) path = library;
+    const CString path = ChooseFile(L"Please select Directory for Blocks", TextOf(cell.cCellLibNameA), L"dwg");
+    // Cancelled: the feature keeps its library and block name, which the tab lists as it did;
+    // taking the library again would make its first entry the block name.
+    if (path.IsEmpty()) return 1;
     FTEOptionsTabSpec* spec = GetSpecTab();
-    if (path.IsEmpty()) {
-      spec->FillBlockList(CString());
-      return 1;
-    }
     const CString stored = nw::plugin::Plugin().settings.blockFullPath ? path : GetPathFileName(path);
     SetText(cell.cCellLibNameA, stored.GetString());
     spec->LibraryEdit().SetWindowText(stored.GetString());

@@ -8,7 +8,8 @@
 // preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
 // back every name whole and refuse what they cannot write whole; a close whose save does not
 // happen keeps the editor open with its edits; the panel and the type tab show the linetype,
-// style and font a feature stores; typed ranges keep their values or are refused.
+// style and font a feature stores; typed ranges keep their values or are refused; a cancelled
+// block library picker keeps the feature's block.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1381,6 +1382,22 @@ TEST(FeatureTableEditorE2E, AnEmptyStyleOrFontShowsNoneAndPassingThroughItStores
     const std::string keyins = setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Notes';");
     EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
   }
+}
+
+// The block library picker of a block feature cancelled: the feature keeps its block, VALVE of
+// DemoBlocks (before, the library was taken again and its first entry, the library's own name,
+// became the block name, which the save wrote).
+TEST(FeatureTableEditorE2E, ACancelledBlockLibraryPickerKeepsTheFeaturesBlock) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", setup / "server/blocks/DemoBlocks.dxf");
+  const auto drawing = setup.newDrawing("plan.dxf");
+  const std::string before = storedRow(setup, "Valves");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Valves\"\nwindow 4048\nclick 4107\n"
+                                                      "file cancel\nwindow 4048\nshow\nwindow 4020\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("4138 ComboBox \"VALVE\" (2 items)"), std::string::npos) << result.out;
+  EXPECT_EQ(storedRow(setup, "Valves"), before);
 }
 
 // The User Commands tab's key-in text is the user's edit: a line taken out of it no longer sets
