@@ -318,12 +318,17 @@ bool AcadFTEOptionsDialog::ShowCurrentFeature(bool force) {
   if (!force && (GetStyle() & WS_VISIBLE) == 0) return false;
   Feature* feature = CurrentFeature();
   if (feature == nullptr) return false;
-  SetWindowText((L"Options for: '" + feature->Name + L"'").GetString());
+  ShowCaption();
   const bool ranges = GetRangesTab()->LoadFeature(feature);
   const bool spec = GetSpecTab()->LoadFeature(feature) != 0;
   const bool keyins = GetKeyinsTab()->LoadFeature(feature);
   const bool properties = GetPropertiesTab()->LoadFeature(feature);
   return ranges && spec && keyins && properties;
+}
+
+void AcadFTEOptionsDialog::ShowCaption() {
+  if (const Feature* feature = CurrentFeature(); feature != nullptr && GetSafeHwnd() != nullptr)
+    SetWindowText((L"Options for: '" + feature->Name + L"'").GetString());
 }
 
 void AcadFTEOptionsDialog::CommitRangeEdits() {

@@ -323,6 +323,8 @@ void AcadFTEDialog::CommitName() {
   if (item == nullptr || !tree_.SetItemText(item, text.c_str())) return;
   currentFeature_->Name = text.c_str();
   SetModified(true);
+  // The options pane names the feature in its caption.
+  if (optionsDialog_) optionsDialog_->ShowCaption();
 }
 
 void AcadFTEDialog::OnNameChanged() {

@@ -9,7 +9,7 @@
 // back every name whole and refuse what they cannot write whole; a close whose save does not
 // happen keeps the editor open with its edits; the panel and the type tab show the linetype,
 // style and font a feature stores; typed ranges keep their values or are refused; a cancelled
-// block library picker keeps the feature's block.
+// block library picker keeps the feature's block; the options caption follows a rename.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1081,6 +1081,18 @@ TEST(FeatureTableEditorE2E, WithoutADrawingTheLayerBoxListsTheStandardsLayers) {
   EXPECT_EQ(items.find("\"WALLS\""), items.rfind("\"WALLS\"")) << "each layer once\n" << items;
 }
 
+
+// Renaming the feature in the name edit renames it in the options pane's caption too (which kept
+// the old name until another feature was shown).
+TEST(FeatureTableEditorE2E, TheOptionsCaptionNamesTheFeatureAsItIsRenamed) {
+  const nwtest::DefaultSetup setup;
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                 "select 4052 \"Demo\" \"Walls\"\nset 4056 \"Outer walls\"\nshow\nclose\n"
+                                 "msgbox no \"Save changes to Feature Table:\"\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("window 4033 \"Options for: 'Outer walls'\" (child)"), std::string::npos) << result.out;
+}
 
 // Linetype lists are not sorted: with "DASHED2" listed before "DASHED", a feature storing
 // DASHED shows DASHED (not the longer name that begins with it), and one storing none shows no
