@@ -9,7 +9,8 @@
 // back every name whole and refuse what they cannot write whole; a close whose save does not
 // happen keeps the editor open with its edits; the panel and the type tab show the linetype,
 // style and font a feature stores; typed ranges keep their values or are refused; a cancelled
-// block library picker keeps the feature's block; the options caption follows a rename.
+// block library picker keeps the feature's block; the options caption follows a rename; number
+// fields refuse "nan" and "inf".
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -1360,6 +1361,30 @@ TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
         setup.standardsSql(std::string("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = '") + c.feature + "';");
     EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
     EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
+  }
+}
+
+// "nan" and "inf" read as numbers but are no value: typed into the hatch angle (a plain number),
+// the hatch scale (a distance) or the block angle (an angle), they are refused with "Invalid input
+// in number field !!!" and the feature keeps its value (before, "hatch_angle nan" was saved).
+TEST(FeatureTableEditorE2E, NumberFieldsRefuseNanAndInfinity) {
+  struct Case {
+    const char* feature;
+    const char* edit;
+    const char* typed;
+  };
+  const Case cases[] = {{"Concrete", "4815", "nan"}, {"Concrete", "4817", "inf"}, {"Valves", "4216", "-inf"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const nwtest::DefaultSetup setup;
+    const std::string before = storedRow(setup, c.feature);
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        editorAnswers(setup, std::string("select 4052 \"Demo\" \"") + c.feature + "\"\nwindow 4048\nset " + c.edit +
+                                 " \"" + c.typed + "\"\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+                                 "msgbox ok \"Invalid input in number field !!!\"\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(storedRow(setup, c.feature), before);
   }
 }
 
