@@ -1365,24 +1365,31 @@ TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
 }
 
 // "nan" and "inf" read as numbers but are no value: typed into the hatch angle (a plain number),
-// the hatch scale (a distance) or the block angle (an angle), they are refused with "Invalid input
-// in number field !!!" and the feature keeps its value (before, "hatch_angle nan" was saved).
+// the hatch scale (a distance) or the block angle (an angle) of the type tab, or set as the text
+// height of Multi Edit Symbology, they are refused, and the feature keeps its value (before,
+// "hatch_angle nan" and "active txheight nan" were saved).
 TEST(FeatureTableEditorE2E, NumberFieldsRefuseNanAndInfinity) {
   struct Case {
     const char* feature;
-    const char* edit;
-    const char* typed;
+    std::string steps;  // after the feature is selected
   };
-  const Case cases[] = {{"Concrete", "4815", "nan"}, {"Concrete", "4817", "inf"}, {"Valves", "4216", "-inf"}};
+  const auto typeTab = [](const char* edit, const char* typed) {
+    return std::string("window 4048\nset ") + edit + " \"" + typed + "\"\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+           "msgbox ok \"Invalid input in number field !!!\"\n";
+  };
+  const Case cases[] = {{"Concrete", typeTab("4815", "nan")},
+                        {"Concrete", typeTab("4817", "inf")},
+                        {"Valves", typeTab("4216", "-inf")},
+                        {"Notes", "command 40059\nwindow 215\nclick 4190 6 1\nselect 4901 \"Set Value\"\nkey 4901 RETURN\n"
+                                  "window 4336\nset 4496 \"nan\"\nclick IDOK\nmsgbox ok \"Invalid input!!!\"\nwindow 215\n"
+                                  "click IDOK\nwindow 4020\n"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.typed);
+    SCOPED_TRACE(c.steps);
     const nwtest::DefaultSetup setup;
     const std::string before = storedRow(setup, c.feature);
     const auto result = setup.host(
         {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-        editorAnswers(setup, std::string("select 4052 \"Demo\" \"") + c.feature + "\"\nwindow 4048\nset " + c.edit +
-                                 " \"" + c.typed + "\"\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-                                 "msgbox ok \"Invalid input in number field !!!\"\n"));
+        editorAnswers(setup, std::string("select 4052 \"Demo\" \"") + c.feature + "\"\n" + c.steps));
     ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
     EXPECT_EQ(storedRow(setup, c.feature), before);
   }
