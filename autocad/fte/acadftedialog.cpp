@@ -483,11 +483,12 @@ bool AcadFTEDialog::AskToSave(const CString& tableName, bool withCancel, CWnd* o
   const UINT buttons = (withCancel ? MB_YESNOCANCEL : MB_YESNO) | MB_ICONQUESTION;
   const int answer = MessageBoxW(owner != nullptr ? owner->GetSafeHwnd() : nullptr, question.GetString(), kTitle, buttons);
   if (answer == IDCANCEL) return false;
-  if (answer == IDYES)
-    OnExportToDatabase();
-  else
+  if (answer != IDYES) {
     SetModified(false);
-  return true;
+    return true;
+  }
+  OnExportToDatabase();
+  return !modified_;
 }
 
 bool AcadFTEDialog::CanClose() {

@@ -390,7 +390,9 @@ class AcadFTEDialog : public CDialog,
   DECLARE_MESSAGE_MAP()
 
  private:
-  // Asks the save question of the exits; false for Cancel. `withCancel`: Yes, No and Cancel.
+  // Asks the save question of the exits; false for Cancel, and for a Yes whose save did not end
+  // (its version dialog cancelled, or the save failed), so the edits are not closed away.
+  // `withCancel`: Yes, No and Cancel.
   bool AskToSave(const CString& tableName, bool withCancel, CWnd* owner);
   // The handling of a command; OnCommand brings the tool bar up to date after it.
   BOOL RouteCommand(WPARAM wParam, LPARAM lParam);

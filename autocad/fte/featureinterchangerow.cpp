@@ -16,6 +16,9 @@
 
 namespace {
 
+// A cell's decimal number: "nan" and "inf" read as doubles but are no value a feature holds.
+bool ParseCellNumber(const CString& text, double& value) { return ParseDouble(text, &value) && std::isfinite(value); }
+
 constexpr int kFolderEndColumnCount = 50;
 constexpr int kHatchDraftByType = 71;
 
@@ -323,7 +326,7 @@ class RowReader {
   }
 
   static bool parse(const CString& text, int& value) { return ParseInt(text, &value); }
-  static bool parse(const CString& text, double& value) { return ParseDouble(text, &value); }
+  static bool parse(const CString& text, double& value) { return ParseCellNumber(text, value); }
 
  private:
   // The frame of the parsed cells: the field and its flag cleared; an empty cell leaves them so;
@@ -566,7 +569,7 @@ bool ParseWeightCell(const CString& cell, bool microStation, int& weight, double
   else if (text.CompareNoCase(L"Default") == 0) weight = -3;
   else {
     double number = 0;
-    if (!ParseDouble(text, &number)) return false;
+    if (!ParseCellNumber(text, number)) return false;
     // Millimetres such as 0.29 are not exact in binary: truncating would lose a hundredth.
     weight = static_cast<int>(std::lround(number * factor));
   }
@@ -607,7 +610,7 @@ bool ParseOptionalDouble(int& hasValue, double& number, const CString& cell) {
     return true;
   }
   hasValue = 1;
-  return ParseDouble(text, &number);
+  return ParseCellNumber(text, number);
 }
 
 bool IsFolderEndCell(const CString& cell) {

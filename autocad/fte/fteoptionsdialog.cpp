@@ -318,12 +318,17 @@ bool AcadFTEOptionsDialog::ShowCurrentFeature(bool force) {
   if (!force && (GetStyle() & WS_VISIBLE) == 0) return false;
   Feature* feature = CurrentFeature();
   if (feature == nullptr) return false;
-  SetWindowText((L"Options for: '" + feature->Name + L"'").GetString());
+  ShowCaption();
   const bool ranges = GetRangesTab()->LoadFeature(feature);
   const bool spec = GetSpecTab()->LoadFeature(feature) != 0;
   const bool keyins = GetKeyinsTab()->LoadFeature(feature);
   const bool properties = GetPropertiesTab()->LoadFeature(feature);
   return ranges && spec && keyins && properties;
+}
+
+void AcadFTEOptionsDialog::ShowCaption() {
+  if (const Feature* feature = CurrentFeature(); feature != nullptr && GetSafeHwnd() != nullptr)
+    SetWindowText((L"Options for: '" + feature->Name + L"'").GetString());
 }
 
 void AcadFTEOptionsDialog::CommitRangeEdits() {
@@ -418,14 +423,11 @@ LRESULT AcadFTEOptionsDialog::OnPickBlockLibrary(WPARAM, LPARAM) {
   if (feature == nullptr) return 0;
   try {
     auto& cell = feature->Symbology.rec.elm.cell;
-    const CString library = TextOf(cell.cCellLibNameA);
-    CString path = ChooseFile(L"Please select Directory for Blocks", library, L"dwg");
-    if (path.IsEmpty()) path = library;
+    const CString path = ChooseFile(L"Please select Directory for Blocks", TextOf(cell.cCellLibNameA), L"dwg");
+    // Cancelled: the feature keeps its library and block name, which the tab lists as it did;
+    // taking the library again would make its first entry the block name.
+    if (path.IsEmpty()) return 1;
     FTEOptionsTabSpec* spec = GetSpecTab();
-    if (path.IsEmpty()) {
-      spec->FillBlockList(CString());
-      return 1;
-    }
     const CString stored = nw::plugin::Plugin().settings.blockFullPath ? path : GetPathFileName(path);
     SetText(cell.cCellLibNameA, stored.GetString());
     spec->LibraryEdit().SetWindowText(stored.GetString());

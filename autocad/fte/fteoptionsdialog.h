@@ -69,6 +69,8 @@ class AcadFTEOptionsDialog : public CDialog {
   // Loads the current feature into every page; true when every load succeeded. Without
   // `force` nothing happens (false) while this pane is hidden.
   bool ShowCurrentFeature(bool force);
+  // The caption names the current feature as it is now named ("Options for: 'Walls'").
+  void ShowCaption();
   // Commits pending typing of "Allowed Ranges" into the current feature, when the page exists.
   void CommitRangeEdits();
 

@@ -2,6 +2,8 @@
 // options, how they are shown, and the changes with rules of their own (the hatch type, the
 // multileader attachment type, the hatch angle).
 #include <boost/lexical_cast.hpp>
+#include <cmath>
+#include <limits>
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxstyles.h"
@@ -327,6 +329,10 @@ bool FTEOptionsTabSpec::CommitHatchAngle(int editId, double& field) {
     try {
       value = boost::lexical_cast<double>(std::wstring(text.GetString()));
     } catch (const boost::bad_lexical_cast&) {
+      value = std::numeric_limits<double>::quiet_NaN();
+    }
+    // "nan" and "inf" read as numbers but are no angle.
+    if (!std::isfinite(value)) {
       WarnInvalidNumber(*this, edit);
       return false;
     }

@@ -1,12 +1,15 @@
 #include "autocad/fte/fteoptionstabranges.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cwchar>
 #include <memory>
+#include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "autocad/common/acadgfxhost.h"
@@ -157,6 +160,8 @@ CString MapPieces(const CString& text, std::span<const wchar_t* const> from, std
   return joined;
 }
 
+// The range normaliser's upper bound for colour indexes.
+constexpr int kColourMaximum = 257;
 constexpr const wchar_t* kColourCodes[] = {L"256", L"0"};
 constexpr const wchar_t* kColourNames[] = {L"ByLayer", L"ByBlock"};
 constexpr const wchar_t* kWeightCodes[] = {L"-1", L"-2"};
@@ -190,6 +195,40 @@ bool ReadInt32(const CString& text, long long& value) {
   errno = 0;
   value = std::wcstoll(text.GetString(), &end, 10);
   return errno == 0 && end != nullptr && *end == L'\0' && value >= INT_MIN && value <= INT_MAX;
+}
+
+// A typed colour or lineweight range text made ready for the range normaliser, which drops a
+// range written high to low ("9-7") or with equal bounds ("5-5"): such a range becomes the same
+// values low to high, or its one value. With `bounds` (colours) every piece must be a whole
+// number or a range of two within them, since the normaliser reads "-1" as 0 to 1, drops a word
+// and what lies beyond its bounds; without (lineweight codes, which the normaliser leaves as
+// typed) a piece that is no range of two numbers stays as it is. Empty when a piece is refused.
+std::optional<CString> OrderedIntegerRanges(const CString& text, std::optional<std::pair<int, int>> bounds) {
+  CString ordered;
+  int start = 0;
+  while (start <= text.GetLength()) {
+    int end = text.Find(L',', start);
+    if (end < 0) end = text.GetLength();
+    CString piece = text.Mid(start, end - start);
+    start = end + 1;
+    piece.Trim();
+    if (piece.IsEmpty()) continue;
+    const int dash = piece.Find(L'-', 1);
+    CString low = dash > 0 ? piece.Left(dash) : piece, high = dash > 0 ? piece.Mid(dash + 1) : piece;
+    low.Trim();
+    high.Trim();
+    long long from = 0, to = 0;
+    const bool numbers = ReadInt32(low, from) && ReadInt32(high, to);
+    if (bounds && (!numbers || std::min(from, to) < bounds->first || std::max(from, to) > bounds->second))
+      return std::nullopt;
+    if (numbers) {
+      if (from > to) std::swap(from, to);
+      piece.Format(from == to ? L"%lld" : L"%lld-%lld", from, to);
+    }
+    if (!ordered.IsEmpty()) ordered += L",";
+    ordered += piece;
+  }
+  return ordered;
 }
 
 // The items a stored colour or lineweight text offers: "a-b" every integer from a to b, other
@@ -365,6 +404,12 @@ void FTEOptionsTabRanges::StoreRangeText(const Row& row, CString text, bool tell
   SetText(feature_->Symbology.*row.text, text.GetString());
 }
 
+void FTEOptionsTabRanges::RefuseTyping(const Row& row) {
+  MessageBoxW(nullptr, L"Invalid input!!!", L"Normwright", MB_OK | MB_ICONERROR);
+  const int focus = &row == &kRows[4] ? row.check : row.edit;
+  GetDlgItem(focus)->SetFocus();
+}
+
 void FTEOptionsTabRanges::CommitRow(const Row& row) {
   if (feature_ == nullptr || !marks_.Take(row.edit)) return;
   CWnd* edit = GetDlgItem(row.edit);
@@ -373,28 +418,26 @@ void FTEOptionsTabRanges::CommitRow(const Row& row) {
   switch (row.kind) {
     case RowKind::kName:
       break;
-    case RowKind::kColour:
-      text = NormaliseNumericRanges(ColourFromDisplay(text), 0, 257);
+    case RowKind::kColour: {
+      const std::optional<CString> ordered = OrderedIntegerRanges(ColourFromDisplay(text), std::pair{0, kColourMaximum});
+      if (!ordered) return RefuseTyping(row);
+      text = NormaliseNumericRanges(*ordered, 0, kColourMaximum);
       edit->SetWindowText(ColourToDisplay(text).GetString());
       break;
+    }
     case RowKind::kWeight:
       if (InchUnits()) {
         const CString inches = NormaliseDoubleRanges(WeightFromDisplay(text), 3);
         edit->SetWindowText(WeightToDisplay(inches).GetString());
         text = LineweightRangesToCodes(inches);
       } else {
-        text = NormaliseNumericRanges(WeightFromDisplay(text), -3, 212);
+        text = NormaliseNumericRanges(*OrderedIntegerRanges(WeightFromDisplay(text), std::nullopt), -3, 212);
         edit->SetWindowText(WeightToDisplay(text).GetString());
       }
       break;
     case RowKind::kSize: {
       CString decimal;
-      if (!FormatDistanceRangesDecimal(text, decimal)) {
-        MessageBoxW(nullptr, L"Invalid input!!!", L"Normwright", MB_OK | MB_ICONERROR);
-        const int focus = &row == &kRows[4] ? row.check : row.edit;
-        GetDlgItem(focus)->SetFocus();
-        return;
-      }
+      if (!FormatDistanceRangesDecimal(text, decimal)) return RefuseTyping(row);
       text = NormaliseDoubleRanges(decimal, 5);
       break;
     }
@@ -440,7 +483,7 @@ bool FTEOptionsTabRanges::GetColorRangeItems(CStringList& items) {
 }
 
 void FTEOptionsTabRanges::SetColorRangeItems(const CStringList& items) {
-  const CString text = NormaliseNumericRanges(Join(items), 0, 257);
+  const CString text = NormaliseNumericRanges(Join(items), 0, kColourMaximum);
   {
     const UserEditMarks::Quiet quiet(marks_);
     GetDlgItem(kColourEdit)->SetWindowText(ColourToDisplay(text).GetString());

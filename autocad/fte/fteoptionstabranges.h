@@ -88,6 +88,8 @@ class FTEOptionsTabRanges : public CDialog {
 
  private:
   void CommitRow(const Row& row);
+  // "Invalid input!!!" for what the row's edit holds; the focus goes back to the row.
+  void RefuseTyping(const Row& row);
   bool GetNameItems(const Row& row, CStringList& items) const;
   void SetNameItems(const Row& row, const CStringList& items);
   void StoreRangeText(const Row& row, CString text, bool tellCommandLine);

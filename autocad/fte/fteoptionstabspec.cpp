@@ -22,6 +22,7 @@
 #include "autocad/fte/fteoptionstabspecoptions.h"
 #include "autocad/fte/matchelmtypedialog.h"
 #include "autocad/fte/scrollhelper.h"
+#include "autocad/fte/storednameselect.h"
 #include "autocad/scan/blocklists.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/acedads.h"
@@ -467,7 +468,9 @@ void FTEOptionsTabSpec::ShowOptionValue(const Option& option) {
     case OptionValue::kStyleCombo:
     case OptionValue::kFontCombo: {
       const CString name = FieldText(std::get<TextField>(option.field), record);
-      const int found = list->FindString(-1, name.GetString());
+      // Every entry begins with an empty name: none is shown for it, so that passing through
+      // the combo does not store its first entry.
+      const int found = name.IsEmpty() ? CB_ERR : list->FindString(-1, name.GetString());
       if (found != CB_ERR) {
         list->SetCurSel(found);
       } else {
@@ -493,8 +496,7 @@ void FTEOptionsTabSpec::ShowOptionValue(const Option& option) {
           if (found == CB_ERR && name.IsEmpty()) found = list->FindString(-1, L"Standard");
           break;
         case kMLeaderLinetypeList:
-          found = prefix;
-          if (found == CB_ERR && !name.IsEmpty()) found = list->AddString(name.GetString());
+          found = SelectStoredName(*list, name);
           break;
         case kMLeaderArrowList:
           if (found == CB_ERR && list->GetCount() > 0) found = 0;

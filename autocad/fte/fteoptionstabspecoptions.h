@@ -15,8 +15,8 @@ enum class OptionValue {
   kNone,         // the flag is the option
   kNumber,       // numeric edit, read in the drawing's units
   kPlainNumber,  // plain edit, a decimal number as a whole
-  kStyleCombo,   // editable combo: the first entry beginning with the name; typing is stored too
-  kFontCombo,    // editable combo: the first entry beginning with the name; only a selection is stored
+  kStyleCombo,   // editable combo: the first entry beginning with a name not empty; typing is stored too
+  kFontCombo,    // editable combo: as kStyleCombo; only a selection is stored
   kExactCombo,   // editable combo: the entry equal to the name (see the group for its fallback)
   kNameList,     // list of names: the entry's text is stored
   kIndexList,    // list: the entry's index is stored

@@ -9,6 +9,7 @@
 #include "autocad/conform/rangechoices.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/fteoptionsdialog.h"
+#include "autocad/fte/storednameselect.h"
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbsymtb.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -304,15 +305,7 @@ void AcadFTEDialog::ShowFeature(Feature* feature) {
     colourList_.SelectColour(record.iColour);
   }
   if (symbology.Check(bCheckStyle) != 0) {
-    const CString style = TextOf(record.cLineStyleNameA);
-    int found = -1;
-    for (int i = 0; i < linetypeList_.GetCount() && found < 0; ++i) {
-      std::wstring text;
-      linetypeList_.GetLBText(i, text);
-      if (CString(text.c_str()).Left(style.GetLength()).CompareNoCase(style.GetString()) == 0) found = i;
-    }
-    if (found < 0) found = linetypeList_.AddString(style.GetString());
-    linetypeList_.SetCurSel(found);
+    SelectStoredName(linetypeList_, TextOf(record.cLineStyleNameA));
   }
   if (symbology.Check(bCheckWeight) != 0) {
     const int entry = FindByData(weightList_, record.iWeight);
@@ -330,6 +323,8 @@ void AcadFTEDialog::CommitName() {
   if (item == nullptr || !tree_.SetItemText(item, text.c_str())) return;
   currentFeature_->Name = text.c_str();
   SetModified(true);
+  // The options pane names the feature in its caption.
+  if (optionsDialog_) optionsDialog_->ShowCaption();
 }
 
 void AcadFTEDialog::OnNameChanged() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include "autocad/tools/featuretools.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -246,6 +247,9 @@ void CFeatureTree::Rebuild() {
     }
     const auto& features = table->Features();
     auto root = std::make_unique<CFeatureTreeNode>(nullptr, features.front().get());
+    // The nodes placed, by their feature's Id (a table holds each Id once), so that a table of
+    // thousands of rows does not search the tree for every row's parent.
+    std::unordered_map<int, CFeatureTreeNode*> placedById = {{root->GetFeatureId(), root.get()}};
     // Rows wait until their parent is in the tree; a pass that places nothing ends the wait.
     std::vector<Feature*> waiting;
     for (std::size_t i = 1; i < features.size(); ++i) waiting.push_back(features[i].get());
@@ -253,8 +257,10 @@ void CFeatureTree::Rebuild() {
       placed = false;
       std::vector<Feature*> still;
       for (Feature* feature : waiting) {
-        if (CFeatureTreeNode* parent = root->FindById(feature->ParentId, true)) {
-          parent->InsertChildByKey(std::make_unique<CFeatureTreeNode>(parent, feature));
+        if (const auto parent = placedById.find(feature->ParentId); parent != placedById.end()) {
+          auto node = std::make_unique<CFeatureTreeNode>(parent->second, feature);
+          placedById.try_emplace(feature->Id, node.get());
+          parent->second->InsertChildByKey(std::move(node));
           placed = true;
         } else {
           still.push_back(feature);

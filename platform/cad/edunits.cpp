@@ -104,6 +104,13 @@ std::optional<double> parseLinear(std::wstring_view text) {
 
 constexpr double kPi = std::numbers::pi;
 
+// An angle read from text: "nan" and "inf" read as numbers but are no angle.
+int finiteAngle(double radians, ads_real* angle) {
+  if (!std::isfinite(radians)) return RTERROR;
+  *angle = radians;
+  return RTNORM;
+}
+
 }  // namespace
 
 int acdbRToS(ads_real value, int unit, int precision, ACHAR* text, std::size_t length) {
@@ -116,7 +123,8 @@ int acdbRToS(ads_real value, int unit, int precision, ACHAR* text, std::size_t l
 int acdbDisToF(const ACHAR* text, int, ads_real* value) {
   if (!text || !value) return RTERROR;
   const auto parsed = parseLinear(text);
-  if (!parsed) return RTERROR;
+  // "nan" and "inf" read as numbers but are no distance.
+  if (!parsed || !std::isfinite(*parsed)) return RTERROR;
   *value = *parsed;
   return RTNORM;
 }
@@ -162,14 +170,12 @@ int acdbAngToF(const ACHAR* text, int unit, ads_real* angle) {
   if (t.ends_with(L"r")) {
     auto v = nw::parseDouble(t.substr(0, t.size() - 1));
     if (!v) return RTERROR;
-    *angle = *v;
-    return RTNORM;
+    return finiteAngle(*v, angle);
   }
   if (t.ends_with(L"g")) {
     auto v = nw::parseDouble(t.substr(0, t.size() - 1));
     if (!v) return RTERROR;
-    *angle = *v * kPi / 200.0;
-    return RTNORM;
+    return finiteAngle(*v * kPi / 200.0, angle);
   }
   double degrees = 0;
   const auto d = t.find(L'd');
@@ -198,8 +204,7 @@ int acdbAngToF(const ACHAR* text, int unit, ads_real* angle) {
     }
     if (*whole < 0 || t.starts_with(L"-")) degrees = -degrees;
   }
-  *angle = degrees * kPi / 180.0;
-  return RTNORM;
+  return finiteAngle(degrees * kPi / 180.0, angle);
 }
 
 int acutCvUnit(ads_real value, const ACHAR* oldUnit, const ACHAR* newUnit, ads_real* result) {

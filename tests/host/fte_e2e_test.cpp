@@ -8,7 +8,11 @@
 // preview keeps one temporary drawing and no backup of it; the dictionary and CSV exports give
 // back every name whole and refuse what they cannot write whole; the layer state, tool palette,
 // drawing and CSV imports and Memorize take the file's own names whole, in its encoding, and name
-// what they leave out; a synchronised drawing stays listed.
+// what they leave out; a synchronised drawing stays listed; a close whose save does not happen
+// keeps the editor open with its edits; the panel and the type tab show the linetype, style and
+// font a feature stores; typed ranges keep their values or are refused; a cancelled block library
+// picker keeps the feature's block; the options caption follows a rename; number fields refuse
+// "nan" and "inf".
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -170,6 +174,32 @@ TEST(FeatureTableEditorE2E, RangesTheMappingDoesNotNameStayAsStoredWhenAnotherRa
   for (const auto& [feature, range] : ranges)
     EXPECT_EQ(setup.standardsSql("SELECT Extra_Info FROM Table_Demo WHERE Feature = '" + feature + "';"),
               "range:active level WALLS,A-WALL;" + range + "\n");
+}
+
+// Colour and lineweight ranges typed high to low keep their values ("9-7" is 7 to 9, where the
+// range was dropped and an empty range saved); a colour range piece that is no colour index is
+// refused with the tab's "Invalid input!!!" (before, "-1" was saved as the range 0 to 1).
+TEST(FeatureTableEditorE2E, TypedRangesKeepTheirValuesOrAreRefused) {
+  struct Case {
+    const char* row;     // the row's check box and edit
+    const char* typed;
+    const char* box;     // the steps the save's box takes, if any
+    const char* stored;  // Walls' Extra_Info after the save
+  };
+  const Case cases[] = {{"4115\nset 4119", "9-7,5-5", "", "range:active color 5,7-9;"},
+                        {"4115\nset 4119", "-1", "msgbox ok \"Invalid input!!!\"\n", "range:active color ;"},
+                        {"4067\nset 4120", "50-25,ByLayer", "", "range:active weight 25-50,ByLevel;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const nwtest::DefaultSetup setup;
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "window 4033\nselect 4113 2\nwindow 4034\ncheck " + c.row + " \"" + c.typed + "\"\nwindow 4020\n"
+            "command 40022\n" + c.box + "window 4090\nclick IDOK\nwindow 4020\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Extra_Info FROM Table_Demo WHERE Feature = 'Walls';"), std::string(c.stored) + "\n");
+  }
 }
 
 // An edit of a feature whose key-ins hold numbers: the save writes what the user changed (a
@@ -398,7 +428,8 @@ TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsTheBlanksAtTheEndsOfNames
 // a layer range (255 characters), a layer name (255) or a line style name (63), or a name longer
 // than the standard's name column (255), which the table's save would refuse. The check names
 // the feature and says why, so the file is not imported (as for any row the check refuses)
-// rather than imported with the text cut to fit.
+// rather than imported with the text cut to fit. So too a number cell holding "nan", which was
+// imported as a value no feature holds ("active txheight nan").
 TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsFieldAndNamesIt) {
   std::string range;  // the 60 layers L1001 to L1060 (359 characters)
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
@@ -411,7 +442,8 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
       {"WALLS", "WALLS[" + range + "]", "(Walls) : Layer range longer than 255 characters."},
       {"WALLS", std::string(300, 'W'), "(Walls) : Layer longer than 255 characters."},
       {"DASHED", "DASHED" + std::string(64, 'D'), "(Walls) : Line Style longer than 63 characters."},
-      {"Walls", name, "(" + name + ") : Feature longer than 255 characters."}};
+      {"Walls", name, "(" + name + ") : Feature longer than 255 characters."},
+      {"0.50", "nan", "(Walls) : Invalid Line Weight."}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE(cell.refused);
     const nwtest::DefaultSetup setup;
@@ -1055,6 +1087,64 @@ TEST(FeatureTableEditorE2E, WithoutADrawingTheLayerBoxListsTheStandardsLayers) {
 }
 
 
+// Renaming the feature in the name edit renames it in the options pane's caption too (which kept
+// the old name until another feature was shown).
+TEST(FeatureTableEditorE2E, TheOptionsCaptionNamesTheFeatureAsItIsRenamed) {
+  const nwtest::DefaultSetup setup;
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                 "select 4052 \"Demo\" \"Walls\"\nset 4056 \"Outer walls\"\nshow\nclose\n"
+                                 "msgbox no \"Save changes to Feature Table:\"\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("window 4033 \"Options for: 'Outer walls'\" (child)"), std::string::npos) << result.out;
+}
+
+// Linetype lists are not sorted: with "DASHED2" listed before "DASHED", a feature storing
+// DASHED shows DASHED (not the longer name that begins with it), and one storing none shows no
+// entry. The symbology panel lists the drawing's linetypes and the features' (Lines on 0's
+// DASHED2), the multileader group the drawing's.
+TEST(FeatureTableEditorE2E, ALinetypeListShowsTheLinetypeTheFeatureStores) {
+  struct Case {
+    const char* walls;  // Walls' key-ins, after the layer, colour, style and weight
+    const char* steps;  // where the list is shown
+    const char* shown;  // the list's line as shown
+  };
+  const char* kMultileader = "mlead_lead_linetype %;place multileader";
+  const Case cases[] = {{"place line", "show\n", "4066 ComboBox \"DASHED\" ("},
+                        {kMultileader, "window 4048\nshow\nwindow 4020\n", "5007 ComboBox \"DASHED\" ("},
+                        {kMultileader, "window 4048\nshow\nwindow 4020\n", "5007 ComboBox \"\" ("}};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.shown);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/linetypes.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("linetypes.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "for name in ('DASHED2', 'DASHED'):\n    doc.linetypes.add(name, pattern=[0.5, 0.25, -0.25])\n"
+                           "doc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    std::string walls = c.walls;
+    if (const std::size_t at = walls.find('%'); at != std::string::npos) walls.replace(at, 1, i == 1 ? "DASHED" : "");
+    const bool multileader = walls != "place line";
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = 'active level 0;active color ByLevel;active style DASHED2;"
+                       "place line' WHERE Feature = 'Lines on 0';"
+                       "UPDATE Table_Demo SET " + std::string(multileader ? "Type = 72, Match_Types = '72', " : "") +
+                       "UserKeyin1 = 'active level WALLS;active color 1;active style DASHED;active weight 50;" + walls +
+                       "' WHERE Feature = 'Walls';");
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                   setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                   "select 4052 \"Demo\" \"Walls\"\n" + c.steps + "close\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::size_t shown = result.out.find(c.shown);
+    EXPECT_NE(shown, std::string::npos) << result.out;
+    // Nothing selected in the list shown empty.
+    if (shown != std::string::npos && i == 2) {
+      EXPECT_EQ(result.out.substr(shown, result.out.find("\n  50", shown + 1) - shown).find("* "), std::string::npos);
+    }
+  }
+}
+
 // The mapping editor reached from the key-ins tab: typing "door" over "Door" on the Layers /
 // Levels page and saving changes that one line of the commands mapping; the comments, the
 // Version section and the order stay as read, and the feature table has nothing to save.
@@ -1276,6 +1366,86 @@ TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
     EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
     EXPECT_NE(keyins.find("active color 3;"), std::string::npos) << keyins;
   }
+}
+
+// "nan" and "inf" read as numbers but are no value: typed into the hatch angle (a plain number),
+// the hatch scale (a distance) or the block angle (an angle) of the type tab, or set as the text
+// height of Multi Edit Symbology, they are refused, and the feature keeps its value (before,
+// "hatch_angle nan" and "active txheight nan" were saved).
+TEST(FeatureTableEditorE2E, NumberFieldsRefuseNanAndInfinity) {
+  struct Case {
+    const char* feature;
+    std::string steps;  // after the feature is selected
+  };
+  const auto typeTab = [](const char* edit, const char* typed) {
+    return std::string("window 4048\nset ") + edit + " \"" + typed + "\"\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+           "msgbox ok \"Invalid input in number field !!!\"\n";
+  };
+  const Case cases[] = {{"Concrete", typeTab("4815", "nan")},
+                        {"Concrete", typeTab("4817", "inf")},
+                        {"Valves", typeTab("4216", "-inf")},
+                        {"Notes", "command 40059\nwindow 215\nclick 4190 6 1\nselect 4901 \"Set Value\"\nkey 4901 RETURN\n"
+                                  "window 4336\nset 4496 \"nan\"\nclick IDOK\nmsgbox ok \"Invalid input!!!\"\nwindow 215\n"
+                                  "click IDOK\nwindow 4020\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const nwtest::DefaultSetup setup;
+    const std::string before = storedRow(setup, c.feature);
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        editorAnswers(setup, std::string("select 4052 \"Demo\" \"") + c.feature + "\"\n" + c.steps));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(storedRow(setup, c.feature), before);
+  }
+}
+
+// A text feature whose style or font is in use but empty shows the combo empty, not its first
+// entry, and the key-in keeps the empty value: before, the first style was shown and a Tab
+// through the combo stored it ("textstyle active NOTES"), and the first font was shown.
+TEST(FeatureTableEditorE2E, AnEmptyStyleOrFontShowsNoneAndPassingThroughItStoresNothing) {
+  struct Case {
+    const char* steps;  // on the type tab of Notes, whose text style is stored empty
+    const char* combo;  // the combo as shown
+    const char* stored; // in the saved key-in
+  };
+  const Case cases[] = {{"key 4135 TAB\n", "4135 ComboBox \"\" (3 items)", "textstyle active ;"},
+                        {"check 4497\n", "4498 ComboBox \"\" (", "active font ;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/styles.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("styles.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "for name in ('NOTES', 'TITLES'):\n    doc.styles.add(name, font='txt.shx')\n"
+                           "doc.saveas(sys.argv[1])\n",
+                           {drawing.string()}).err, "");
+    setup.standardsSql("UPDATE Table_Demo SET UserKeyin1 = replace(UserKeyin1, 'textstyle active NOTES;', "
+                       "'textstyle active ;') WHERE Feature = 'Notes';");
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                   editorAnswers(setup, std::string("select 4052 \"Demo\" \"Notes\"\nwindow 4048\n") +
+                                                            c.steps + "show\nwindow 4020\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.out.find(c.combo), std::string::npos) << result.out;
+    const std::string keyins = setup.standardsSql("SELECT UserKeyin1 FROM Table_Demo WHERE Feature = 'Notes';");
+    EXPECT_NE(keyins.find(c.stored), std::string::npos) << keyins;
+  }
+}
+
+// The block library picker of a block feature cancelled: the feature keeps its block, VALVE of
+// DemoBlocks (before, the library was taken again and its first entry, the library's own name,
+// became the block name, which the save wrote).
+TEST(FeatureTableEditorE2E, ACancelledBlockLibraryPickerKeepsTheFeaturesBlock) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", setup / "server/blocks/DemoBlocks.dxf");
+  const auto drawing = setup.newDrawing("plan.dxf");
+  const std::string before = storedRow(setup, "Valves");
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                 editorAnswers(setup, "select 4052 \"Demo\" \"Valves\"\nwindow 4048\nclick 4107\n"
+                                                      "file cancel\nwindow 4048\nshow\nwindow 4020\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("4138 ComboBox \"VALVE\" (2 items)"), std::string::npos) << result.out;
+  EXPECT_EQ(storedRow(setup, "Valves"), before);
 }
 
 // The User Commands tab's key-in text is the user's edit: a line taken out of it no longer sets
@@ -2020,6 +2190,38 @@ TEST(FeatureTableEditorE2E, ASaveTheDatabaseCannotTakeLeavesItAsItWasAndSaysWhy)
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("Table 'Demo' could not be exported."), std::string::npos) << run.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// Closing the editor's window, the user says Yes to saving, and the save does not happen: its
+// version dialog is cancelled, or the database refuses it. The editor stays open with the edit
+// (before, it closed and the edit was lost); a save then writes it.
+TEST(FeatureTableEditorE2E, AnEditorCloseWhoseSaveDoesNotHappenKeepsTheEditorAndTheEdit) {
+  const std::string closeAndSave = "window \"Feature Table: Demo\"\nclose\nmsgbox yes \"Save changes to Feature Table:\"\n"
+                                   "window 4090\n";
+  {
+    SCOPED_TRACE("version dialog cancelled");
+    const nwtest::DefaultSetup setup;
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                    "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n" + closeAndSave +
+                                    "click IDCANCEL\nwindow 4020\ncommand 40022\nwindow 4090\nclick IDOK\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(storedRow(setup, "Walls").find("active color 3;"), std::string::npos) << storedRow(setup, "Walls");
+  }
+  {
+    SCOPED_TRACE("save refused by the database");
+    const nwtest::DefaultSetup setup;
+    const std::string before = setup.standardsSql(".dump");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                    "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n" + closeAndSave +
+                                    "click IDOK\nmsgbox ok \"ERROR: Couldn't update Info table 'iTable_Demo'\"\n"
+                                    "window 4020\nshow\nclose\nmsgbox no \"Save changes to Feature Table:\"\n",
+                                {{}, 8192});
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.out.find("4064 ComboBox \"3\""), std::string::npos) << run.out;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
 }
 
 // A save while another program holds the standards database's write lock (past the data

@@ -40,7 +40,8 @@ CString IntToString(int value) { return CString(std::to_wstring(value)); }
 
 bool IsNumberText(CString text, bool nonNegative) {
   const auto parsed = lexical<double>(text);
-  return parsed && !(nonNegative && *parsed < 0);
+  // "nan" and "inf" read as doubles but are no number a user means.
+  return parsed && std::isfinite(*parsed) && !(nonNegative && *parsed < 0);
 }
 
 std::vector<double> ParseNumberList(CString text) {

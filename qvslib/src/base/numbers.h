@@ -18,7 +18,7 @@ bool ParseInt(CString text, int* value);
 bool ParseDouble(CString text, double* value);
 // "%d".
 CString IntToString(int value);
-// True when the trimmed text is a double (and not negative when `nonNegative`).
+// True when the trimmed text is a finite double (and not negative when `nonNegative`).
 bool IsNumberText(CString text, bool nonNegative);
 // The pieces of a ","-separated list that parse as doubles, in order; the others are skipped.
 std::vector<double> ParseNumberList(CString text);

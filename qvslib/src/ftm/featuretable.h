@@ -42,6 +42,11 @@ inline constexpr int kMaxStoredKeyinLength = 4 * kKeyinPieceLength;
 template <class Row, class IdOf>
 void PlaceById(std::vector<Row>& rows, Row& row, const IdOf& idOf) {
   const int id = idOf(row);
+  // A load reads rows in Id order: each goes at the end, without a walk over those before it.
+  if (rows.empty() || idOf(rows.back()) < id) {
+    rows.push_back(std::move(row));
+    return;
+  }
   auto place = std::find_if(rows.begin(), rows.end(), [&](const Row& held) { return idOf(held) >= id; });
   if (place != rows.end() && idOf(*place) == id)
     std::swap(*place, row);

@@ -29,6 +29,7 @@ TEST(Numbers, Parsing) {
   EXPECT_TRUE(IsNumberText(L" 1.5 ", true));
   EXPECT_FALSE(IsNumberText(L"-1.5", true));
   EXPECT_TRUE(IsNumberText(L"-1.5", false));
+  for (const wchar_t* text : {L"nan", L"inf", L"-inf"}) EXPECT_FALSE(IsNumberText(text, false));
   EXPECT_FALSE(IsNumberText(L"1,5", false));
   EXPECT_EQ(ParseNumberList(L"1, 2.5,abc,3"), (std::vector<double>{1, 2.5, 3}));
   EXPECT_EQ(ParseNumberList(L"7"), std::vector<double>{7});

@@ -489,7 +489,7 @@ TEST_F(FeatureTableEditor, SavingRenumbersInTreeOrderAndSelectsTheFeatureAgain) 
   EXPECT_EQ(tree.GetItemData(tree.GetSelectedItem()), 5u);
 }
 
-TEST_F(FeatureTableEditor, ValueListsSelectByPrefixAndAddMissingColours) {
+TEST_F(FeatureTableEditor, ValueListsSelectTheStoredNameAndAddMissingColours) {
   Grant(true);
   const std::vector<CString> tables{L"Streets"};
   OpenFeatureTableEditor(tables, false);
@@ -506,7 +506,7 @@ TEST_F(FeatureTableEditor, ValueListsSelectByPrefixAndAddMissingColours) {
   SelectRow(4);
   std::wstring text;
   linetypes.GetLBText(linetypes.GetCurSel(), text);
-  EXPECT_EQ(text, L"DASHED") << "the first entry that begins with the name";
+  EXPECT_EQ(text, L"dash") << "the stored name, not the longer one before it that begins with it";
   EXPECT_EQ(linetypes.GetCount(), before) << "nothing is added";
   auto& colours = dynamic_cast<CAcUiColorComboBoxPlus&>(*Editor().GetDlgItem(Dialog::kColourList));
   EXPECT_EQ(colours.GetSelectedColour(), 42) << "a missing colour is added and selected";

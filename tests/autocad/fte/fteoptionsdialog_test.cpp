@@ -182,19 +182,19 @@ TEST_F(OptionsPane, TheBlockLibraryIsStoredByFileNameWhenFullPathsAreOff) {
   EXPECT_EQ(TextOf(kerb->Symbology.rec.elm.cell.cCellNameA), L"Ash") << "the first of the sorted list";
   EXPECT_TRUE(Editor().IsModified());
 
-  // Cancelled: the library set is chosen again.
+  // Cancelled: the feature keeps its library, as stored, and its block name; nothing is edited.
   Editor().SetModified(false);
   SetText(kerb->Symbology.rec.elm.cell.cCellLibNameA, CString(library.wstring().c_str()).GetString());
-  SetText(kerb->Symbology.rec.elm.cell.cCellNameA, L"");
+  SetText(kerb->Symbology.rec.elm.cell.cCellNameA, L"Oak");
   {
     nw::ui::ScriptedDriver driver({"file cancel"});
     nw::ui::ScopedUiDriver installed(driver);
     Click(Spec(), Spec::kLibraryButton);
     driver.finish();
   }
-  EXPECT_EQ(TextOf(kerb->Symbology.rec.elm.cell.cCellLibNameA), L"Trees.dwg");
-  EXPECT_EQ(TextOf(kerb->Symbology.rec.elm.cell.cCellNameA), L"Ash");
-  EXPECT_TRUE(Editor().IsModified());
+  EXPECT_EQ(TextOf(kerb->Symbology.rec.elm.cell.cCellLibNameA), CString(library.wstring().c_str()));
+  EXPECT_EQ(TextOf(kerb->Symbology.rec.elm.cell.cCellNameA), L"Oak");
+  EXPECT_FALSE(Editor().IsModified());
 }
 
 TEST_F(OptionsPane, AHiddenPaneIsNotReloaded) {

@@ -26,7 +26,9 @@ TEST(Units, RealsAsTextAndBack) {
     EXPECT_NEAR(back, c.value, 0.01) << nw::toUtf8(text);
   }
   double value;
-  EXPECT_EQ(acdbDisToF(L"abc", 2, &value), RTERROR);
+  // "nan" and "inf" read as numbers but are no distance, nor angle.
+  for (const wchar_t* text : {L"abc", L"nan", L"inf", L"-inf"}) EXPECT_EQ(acdbDisToF(text, 2, &value), RTERROR);
+  for (const wchar_t* text : {L"nan", L"inf", L"-infr", L"nang"}) EXPECT_EQ(acdbAngToF(text, 0, &value), RTERROR);
   EXPECT_EQ(acdbRToS(1, 9, 2, nullptr, 0), RTERROR);
 }
 
