@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "autocad/batch/batchconformjob.h"
+#include "autocad/batch/batchoutputs.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxselection.h"
 #include "platform/cad/acdocman.h"
@@ -74,10 +75,16 @@ Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& 
   const bool convert = job.saveInChosenFormat && database->originalFileVersion() != version;
   if (drawing.document() || (!convert && !drawing.changed(version))) return Acad::eOk;
   const std::filesystem::path file = SavedFileKey(path);
-  const bool firstSave = !job.backedUpFiles.contains(file);
-  const Acad::ErrorStatus status = database->saveAs(path, firstSave, version);
+  // A drawing still as an earlier run saved it keeps the backup that run made: the drawing
+  // before the first run, which the conformed drawing must not replace.
+  std::error_code error;
+  const bool backUp = !job.backedUpFiles.contains(file) &&
+                      !(IsBatchRunOutput(file) &&
+                        std::filesystem::exists(nw::pathFromWide(std::wstring_view(path.GetString())).replace_extension(".bak"), error));
+  const Acad::ErrorStatus status = database->saveAs(path, backUp, version);
   if (status == Acad::eOk) {
     job.backedUpFiles.insert(file);
+    RecordBatchRunOutput(file);
     saved = true;
   }
   return status;

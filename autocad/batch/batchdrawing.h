@@ -56,7 +56,8 @@ class DrawingForWrite {
 // when the run changed it or the user chose a format the file is not in; otherwise the file
 // keeps its bytes, date and backup (`saved` false, eOk). The first save of a drawing in a run
 // keeps the file as it was as its backup; a later one (the certification's) keeps that backup,
-// so the backup is always the drawing before the run. An open document is its user's to save
-// and is never written. The host's status.
+// so the backup is always the drawing before the run — or, for a drawing still as an earlier
+// run saved it, the backup that run made. An open document is its user's to save and is never
+// written. The host's status.
 Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& drawing, const CString& path,
                                    bool& saved);

@@ -2,7 +2,8 @@
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
 // report's drawings saves those it changed where they are, certifies them and keeps each one's
-// backup, and leaves a drawing it did not change with its file, date and backup; one it
+// backup (a later run keeps the backup of the drawing before the first), and leaves a drawing it
+// did not change with its file, date and backup; one it
 // certified but cannot save fails the run and stays as it was; a report's Run Batch Certify
 // leaves the save of a drawing open in the host to its user; a user without the right to
 // certify is refused once, before any drawing is touched; the drawings a report names by a
@@ -994,6 +995,40 @@ TEST(BatchConformE2E, DrawingsWhoseNamesDifferOnlyInCaseAreEachProcessed) {
     EXPECT_NE(nwtest::readText(drawing).find("$ACADVER\n  1\nAC1018\n"), std::string::npos) << drawing;
     EXPECT_TRUE(fs::exists(fs::path(drawing).replace_extension(".bak"))) << drawing;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A second run that changes a drawing the first run conformed (it remaps another layer) leaves
+// the backup the first run made, the drawing before any run, instead of replacing it with the
+// first run's output; a drawing its user saved after a run is backed up as the user saved it.
+TEST(BatchConformE2E, ASecondRunKeepsTheBackupOfTheDrawingBeforeTheFirst) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), backup = setup / "in/colors.bak";
+  const std::string original = nwtest::readText(drawing);
+  const auto first = BatchConformReport(setup, {drawing}, kRemapRedToWalls, false, "", {}, "window 218\nclose\n");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  ASSERT_TRUE(nwtest::readText(backup) == original) << "the backup is not the drawing before the run";
+  const std::string conformed = nwtest::readText(drawing);
+  const auto second = BatchConformReport(
+      setup, {drawing}, "select 1000 \"BLUE (14)\"\nclick 4956\nclick 4956\nselect 4044 \"BOUNDARY\"\nclick 4208\n", false, "", {},
+      "window 218\nclose\n");
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  const Saved remapped = readSaved(drawing);
+  EXPECT_EQ(remapped.layers.count("BLUE"), 0u) << "the second run did not remap BLUE";
+  EXPECT_TRUE(nwtest::readText(backup) == original) << "the second run replaced the backup with the conformed drawing";
+
+  // The user draws a line and saves: the next run's backup is the drawing as the user saved it.
+  const auto edited = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
+                                 "prompt \"\"\n");
+  ASSERT_EQ(edited.exitCode, 0) << edited.out << edited.err;
+  const std::string saved = nwtest::readText(drawing);
+  const auto third = BatchConformReport(setup, {drawing}, "check 4748\n", false, "", {}, "window 218\nclose\n");
+  ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
+  EXPECT_FALSE(nwtest::readText(drawing) == saved) << "the third run did not brand the drawing";
+  EXPECT_TRUE(nwtest::readText(backup) == saved) << "the backup is not the drawing the user saved";
 }
 
 }  // namespace
