@@ -13,6 +13,7 @@
 #include "autocad/common/acadgfxselection.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"
+#include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
 
@@ -42,6 +43,12 @@ bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocum
       database = open->database();
       document = open;
       return true;
+    }
+    // A drawing made read-only is not the run's to replace, though the folder would let it.
+    if (const DWORD attributes = GetFileAttributesW(path.GetString());
+        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      why = L"Can not open file for writing :" + path + L" (the file is read-only)";
+      return false;
     }
     auto side = std::make_unique<AcDbDatabase>(false, true);
     if (const Acad::ErrorStatus read = side->readDwgFile(path, AcDbDatabase::kForReadAndWriteNoShare);

@@ -610,14 +610,14 @@ TEST(BatchConformE2E, BatchCertifyWithoutThePrivilegeIsRefusedOnceBeforeTheRun) 
   }
 }
 
-// A report that lists, beside a drawing that is there, one that is not there or does not read
-// (a damaged DXF): the run's box and its failure give the reason the drawing did not open,
-// instead of that it could not be opened for writing, and the drawing that is there is still
-// conformed and saved.
+// A report that lists, beside a drawing that is there, one that is not there, does not read (a
+// damaged DXF) or is read-only: the run's box and its failure give the reason the drawing did
+// not open, the read-only drawing stays byte for byte with no backup, instead of being replaced
+// by the conformed one, and the drawing that is there is still conformed and saved.
 TEST(BatchConformE2E, ADrawingTheReportListsThatDoesNotOpenIsNamedWithTheReason) {
   struct Case {
     const char* name;
-    const char* contents;  // of the drawing; none: not there
+    const char* contents;  // of the drawing; none: not there, or a read-only copy of the other
     const char* said;      // before its path
     const char* reason;    // after it
   };
@@ -625,21 +625,33 @@ TEST(BatchConformE2E, ADrawingTheReportListsThatDoesNotOpenIsNamedWithTheReason)
       {"not there", nullptr, "Can not find drawing :", "."},
       {"damaged", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n", "Can not open drawing :",
        " (other.dxf line 7: the file ends after group code 8)."},
+      {"read-only", nullptr, "Can not open file for writing :", " (the file is read-only)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
     setup.standardsSql(kLayerZeroStandard);
     const fs::path drawing = ConformingDrawing(setup, "plan.dxf"), other = setup / "in/other.dxf";
+    const bool readOnly = std::string(c.name) == "read-only";
     if (c.contents) nwtest::writeText(other, c.contents);
+    if (readOnly) {
+      fs::copy_file(drawing, other);
+      fs::permissions(other, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
     const std::string before = nwtest::readText(drawing);
     const std::string line = c.said + other.string() + c.reason;
     const auto run =
         BatchConformReport(setup, {drawing, other}, "check 4721\ncheck 4722\n", true, "msgbox ok \"" + line + "\"\n");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + line), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("for writing"), std::string::npos) << run.err;
+    if (!readOnly) {
+      EXPECT_EQ(run.err.find("for writing"), std::string::npos) << run.err;
+    }
     EXPECT_FALSE(nwtest::readText(drawing) == before) << "the drawing that is there was not saved";
+    if (readOnly) {
+      EXPECT_TRUE(nwtest::readText(other) == before) << "the read-only drawing was written";
+      EXPECT_FALSE(fs::exists(setup / "in/other.bak"));
+    }
   }
 }
 
