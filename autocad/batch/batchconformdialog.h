@@ -167,7 +167,7 @@ class CBatchConformDialog : public CDialog {
   CString WriteAuxDialogSettings();
   void ReadAuxDialogSettings(const CString& text);
   // Applies a mapping file (showReport: then shows what it applied); false, after a box naming
-  // it and with the running command failed, when the file cannot be opened.
+  // it and with the running command failed, when the file cannot be opened or applied.
   bool LoadMappingFile(const CString& path, bool showReport);
   void SaveMappingsInFile();
   void Process();

@@ -144,7 +144,12 @@ bool CBatchConformDialog::LoadMappingFile(const CString& path, bool showReport) 
     const CString text(nw::fromAnsi(bytes).c_str());
     CString report;
     const std::map<CString, FeatureTable*> pointers = TablePointers();
-    ApplyMappingFile(pointers, *dataSet, layerMap, layerToFeatureMappings, text, &report);
+    if (!ApplyMappingFile(pointers, *dataSet, layerMap, layerToFeatureMappings, text, &report)) {
+      // Neither its mappings nor its options: a refused file must not run Process its way.
+      NoteCommandRefusalInBox(adsw_acadMainWnd(), L"Can not apply the mappings of file :" + path +
+                                                      (report.IsEmpty() ? CString() : L" (" + report + L")"));
+      return false;
+    }
     ShowSourceView(sourceView, true);
     ReadAuxDialogSettings(text);
     UpdateCounters();

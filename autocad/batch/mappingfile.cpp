@@ -274,6 +274,13 @@ bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDat
     const FeatureTable* first = tables.begin()->second;
     if (!first) return false;
     const std::wstring file = Wide(text);
+    // A file cut short would apply the mappings before the cut and silently lose the rest.
+    if (file.find(L"</BatchConformMappings>") == std::wstring::npos) {
+      if (message)
+        *message = file.find(L"<BatchConformMappings>") == std::wstring::npos ? L"the file holds no mappings"
+                                                                               : L"the file ends before its mappings do";
+      return false;
+    }
     if (LeafValue(file, L"DataSource").CompareNoCase(first->GetDataSourceName()) != 0) {
       if (message) *message = L"Datasources not matching!!!";
       return false;

@@ -31,7 +31,8 @@ CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, con
 
 // Applies a file's mappings to the set, the layer mapping and the association list; `message`
 // (may be null) receives the summary or the reason of a refusal ("Empty Data Set", "Datasources
-// not matching!!!"). False when refused or when reading failed.
+// not matching!!!", a file without its whole root element: none of it is applied). False when
+// refused or when reading failed.
 bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set, LayerMapping& layerMapping,
                       LayerToFeatureMapping& associations, const CString& text, CString* message);
 

@@ -763,6 +763,48 @@ TEST(BatchConformE2E, AMappingFileThatCannotBeOpenedStopsTheAutomaticConformAndF
   EXPECT_FALSE(fs::exists(setup / "in/colors.bak"));
 }
 
+// The same over a mappings file that is there but cannot be applied: one cut short (it ends
+// before its mappings do) and one made for another standard. The box names the file and why,
+// Process does not run, and the run fails, instead of conforming silently without the mappings
+// and with the options the refused file holds (here Fix Layers and Styles).
+TEST(BatchConformE2E, AMappingFileThatCannotBeAppliedStopsTheAutomaticConformAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/mapped.rpt";
+  const fs::path mappings = setup / "in/mappings.nwxmap";
+  const auto saved = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                openBatchConform(setup) + kRemapRedToWalls +
+                                    "check 4721\nclick 5523\nmenu \"Save Mappings In File...\"\nfile \"" +
+                                    mappings.string() + "\"\nclose\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  const std::string whole = nwtest::readText(mappings);
+  ASSERT_NE(whole.find("<FixLayersAndStyles>ON</FixLayersAndStyles>"), std::string::npos) << whole;
+  std::string elsewhere = whole;
+  elsewhere.replace(elsewhere.find("<DataSource>Standards<"), 22, "<DataSource>Elsewhere<");
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), mappings.string(), "Standards", "Demo", drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const std::string before = nwtest::readText(drawing);
+  const std::pair<std::string, std::string> cases[] = {
+      {whole.substr(0, whole.find("<SymMapping>")), "the file ends before its mappings do"},
+      {elsewhere, "Datasources not matching!!!"},
+  };
+  for (const auto& [text, why] : cases) {
+    SCOPED_TRACE(why);
+    nwtest::writeText(mappings, text);
+    const std::string refusal = "Can not apply the mappings of file :" + mappings.string() + " (" + why + ")";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\ncheck 4310\ncheck 5525\nclick 4181\nmsgbox ok \"" + refusal +
+                                    "\"\nwindow 218\nshow\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: " + refusal), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("4721 Button [ ] \"Fix Layers and Styles\""), std::string::npos)
+        << "the refused file's options were taken\n" << run.out;
+    EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
+    EXPECT_FALSE(fs::exists(setup / "in/colors.bak"));
+  }
+}
+
 // A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
 // invalid, as before, and the command fails naming it, instead of ending as a finished run that
 // conformed nothing.
