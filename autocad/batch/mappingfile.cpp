@@ -236,9 +236,9 @@ bool ReadLayerMapping(LayerMapping& mapping, const CString& text, int* count) {
     for (const std::wstring& item : GetTaggedValues(section, L"LayerMappingItem")) {
       CBatchConformLayerMap entry{LeafValue(item, L"DwgLayer"), LeafValue(item, L"DbLayer"),
                                   LeafValue(item, L"DbFeatureTable"), LeafValue(item, L"DbDataSrc")};
-      mapping.SetAt(entry.DwgLayer, entry);
+      SetLayerMapping(mapping, entry);
     }
-    // Entries, not items: a drawing layer named twice is one mapping.
+    // Entries, not items: a drawing layer named twice, in any letters, is one mapping.
     if (count) *count = static_cast<int>(mapping.GetCount());
     return true;
   } catch (const std::exception&) {

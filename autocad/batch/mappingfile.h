@@ -36,8 +36,8 @@ CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, con
 bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set, LayerMapping& layerMapping,
                       LayerToFeatureMapping& associations, const CString& text, CString* message);
 
-// The file's layer mapping replaces `mapping` (a later item of a drawing layer replaces an
-// earlier one); `count` (may be null) gets the number of entries. False, changing nothing, when
+// The file's layer mapping replaces `mapping` (a later item of a drawing layer, in any letter
+// case, replaces an earlier one); `count` (may be null) gets the number of entries. False, changing nothing, when
 // the file has no layer mapping.
 bool ReadLayerMapping(LayerMapping& mapping, const CString& text, int* count);
 // The file's associations replace `associations`; `count` gets their number. False, changing

@@ -805,6 +805,64 @@ TEST(BatchConformE2E, AMappingFileThatCannotBeAppliedStopsTheAutomaticConformAnd
   }
 }
 
+// A mappings file for the demo standard whose layer mapping holds `items` (drawing layer, standard layer).
+std::string LayerMappingsFile(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string text = "<BatchConformMappings>\r\n<Header>\r\n<NWXVersion>8.30.07</NWXVersion>\r\n<DbInfo>\r\n"
+                     "<DataSource>Standards</DataSource>\r\n<FeatureTable>\r\n<FeatureTableName>Demo</FeatureTableName>\r\n"
+                     "<FeatureTableVersion>1.0</FeatureTableVersion>\r\n</FeatureTable>\r\n</DbInfo>\r\n</Header>\r\n"
+                     "<LayerMapping>\r\n";
+  for (const auto& [from, to] : items)
+    text += "<LayerMappingItem>\r\n<DwgLayer>" + from + "</DwgLayer>\r\n<DbDataSrc>Standards</DbDataSrc>\r\n"
+            "<DbFeatureTable>Demo</DbFeatureTable>\r\n<DbLayer>" + to + "</DbLayer>\r\n</LayerMappingItem>\r\n";
+  return text + "</LayerMapping>\r\n<SymMapping>\r\n</SymMapping>\r\n<LayerToFeatureMapping>\r\n"
+                "</LayerToFeatureMapping>\r\n</BatchConformMappings>\r\n";
+}
+
+// A mappings file that maps one drawing layer twice, in other letter cases (RED and red), as
+// a hand-edited or merged file may, or once as red, which the user then maps again in the
+// dialog: the later mapping is the one applied, whichever comes first, and Batch Conform then
+// shows the layer under the name the drawing has, instead of one mapping renaming the layer in
+// the drawing while the other renamed it in the dialog.
+TEST(BatchConformE2E, TheLaterOfTwoMappingsOfOneLayerIsTheOneApplied) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> items;
+    std::string run;  // the answers that run the report and Process: automatically, or after a remap
+    std::string target;
+  };
+  const Case cases[] = {
+      {{{"red", "BOUNDARY"}, {"RED", "WALLS"}}, "check 5525\nclick 4181\n", "WALLS"},
+      {{{"RED", "WALLS"}, {"red", "BOUNDARY"}}, "check 5525\nclick 4181\n", "BOUNDARY"},
+      {{{"red", "BOUNDARY"}}, std::string("click 4181\nwindow 218\n") + kRemapRedToWalls + "click IDOK\n", "WALLS"},
+  };
+  for (const auto& [items, runs, target] : cases) {
+    SCOPED_TRACE(target + " " + runs);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/mapped.rpt";
+    const fs::path mappings = setup / "in/mappings.nwxmap";
+    nwtest::writeText(mappings, LayerMappingsFile(items));
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), mappings.string(), "Standards", "Demo", drawing.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const Saved before = readSaved(drawing);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\ncheck 4310\n" + runs +
+                                    "window 5515\nshow\nclick IDCANCEL\nwindow 218\nshow\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("1   remapped layers"), std::string::npos) << run.out;
+    const Saved after = readSaved(drawing);
+    EXPECT_EQ(after.layers.count("RED"), 0u);
+    ASSERT_EQ(after.layers.count(target), 1u);
+    for (const auto& [handle, line] : before.entities) {
+      std::string expected = line;
+      if (const auto at = expected.find("layer=RED"); at != std::string::npos) expected.replace(at, 9, "layer=" + target);
+      EXPECT_EQ(after.entities.at(handle), expected);
+    }
+    const std::string dialog = run.out.substr(run.out.rfind("window 218"));
+    EXPECT_NE(dialog.find("\"" + target + " (14)\""), std::string::npos) << dialog;
+  }
+}
+
 // A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
 // invalid, as before, and the command fails naming it, instead of ending as a finished run that
 // conformed nothing.
