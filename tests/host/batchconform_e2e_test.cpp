@@ -863,6 +863,41 @@ TEST(BatchConformE2E, TheLaterOfTwoMappingsOfOneLayerIsTheOneApplied) {
   }
 }
 
+// Batch conform over a report of two drawings with its mappings file and "Conform automatically",
+// whose scan the user cancels in the progress window, in the first drawing or in the second:
+// nothing is conformed on its own — neither the drawing scanned before the cancel (its mapped
+// layer RED) nor any other, and no "Batch Conform : Done !!!" over a run that did nothing asked —
+// and Batch Conform shows what the scan found before the cancel for the user to decide.
+TEST(BatchConformE2E, ACancelledScanConformsNothingAutomatically) {
+  const std::pair<const char*, const char*> cases[] = {{"2", nullptr}, {"30", "\"RED (14)\""}};
+  for (const auto& [step, shown] : cases) {
+    SCOPED_TRACE(step);
+    const nwtest::DefaultSetup setup;
+    const fs::path first = setup.corpusCopy("colors.dxf"), second = setup.corpusCopy("text.dxf");
+    const fs::path rpt = setup / "in/mapped.rpt", mappings = setup / "in/mappings.nwxmap";
+    nwtest::writeText(mappings, LayerMappingsFile({{"RED", "WALLS"}}));
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), mappings.string(), "Standards", "Demo", first.string(),
+                                         second.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const std::string firstBefore = nwtest::readText(first), secondBefore = nwtest::readText(second);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\ncheck 4310\ncheck 5525\nclick 4181\ncancel " + step +
+                                    "\nwindow 218\nshow\nclose\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Batch Conform : Done"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("window 5515"), std::string::npos) << run.out;
+    EXPECT_TRUE(nwtest::readText(first) == firstBefore) << "the drawing scanned before the cancel was conformed";
+    EXPECT_TRUE(nwtest::readText(second) == secondBefore) << "the drawing the cancel fell in was conformed";
+    EXPECT_EQ(nwtest::namesIn(setup / "in"), (std::vector<std::string>{"colors.dxf", "mapped.rpt", "mappings.nwxmap",
+                                                                     "open.dxf", "text.dxf"}));
+    if (shown) {
+      EXPECT_NE(run.out.find(shown), std::string::npos) << run.out;
+    }
+  }
+}
+
 // A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
 // invalid, as before, and the command fails naming it, instead of ending as a finished run that
 // conformed nothing.
