@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "autocad/batch/conformtreectrl.h"
@@ -226,6 +227,8 @@ class CBatchConformDialog : public CDialog {
   std::vector<std::pair<CString, CString>> standardLayers;  // layer -> table, first table wins
   LayerMapping layerMap;
   LayerToFeatureMapping layerToFeatureMappings;
+  // Symbology mapping items of loaded files that no group took, written again by a save.
+  std::vector<std::wstring> carriedSymMappings;
   std::vector<Feature*> rowMap;  // row number -> candidate last listed
   // Feature-tree item data indexes this: (table position, feature id), so any number of
   // tables can be told apart.

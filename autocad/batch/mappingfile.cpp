@@ -70,8 +70,10 @@ std::wstring LayerMappingSection(const LayerMapping& mapping) {
   return Parent(L"LayerMapping", items);
 }
 
-std::wstring SymbologyMappingSection(const ConformDataSet& set) {
+std::wstring SymbologyMappingSection(const ConformDataSet& set, const std::vector<std::wstring>& carried) {
   std::wstring items;
+  // Carried items first: on reading, the set's own mapping of a symbology comes later and wins.
+  for (const std::wstring& item : carried) items += MakeTaggedValue(L"SymMappingItem", item);
   for (const auto& group : set.groups) {
     const RemapTarget& target = group->target;
     if (!target.HasTarget()) continue;
@@ -120,31 +122,40 @@ std::unique_ptr<FeatureSymbology> SymbologyFromXml(const Feature& feature, const
   return symbology;
 }
 
-void TargetGroups(const std::vector<SymbologyGroup*>& groups, const RemapTarget& target) {
+// False when there is no group to target.
+bool TargetGroups(const std::vector<SymbologyGroup*>& groups, const RemapTarget& target) {
   for (SymbologyGroup* group : groups) {
     group->target.Assign(target);
     group->TargetAllElements();
   }
+  return !groups.empty();
+}
+
+// One symbology mapping item; false when it targeted no group.
+bool ApplySymbologyMapping(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set,
+                           const std::vector<CString>& missing, const std::wstring& item) {
+  SymbologyRecord record;
+  const CString recordXml = LeafValue(item, L"DwgSym");
+  if (!recordXml.IsEmpty()) ReadSymbologyXml(record, recordXml);
+  RemapTarget target;
+  target.dataSource = LeafValue(item, L"DbDataSrc");
+  target.featureTable = LeafValue(item, L"DbFeatureTable");
+  target.featureId = IntValue(item, L"DbFeatureId");
+  target.featureName = LeafValue(item, L"DbFeatureName");
+  target.auxText = LeafValue(item, L"DbFeatureSymAux");
+  if (!target.IsDeletionMarker()) {
+    const Feature* feature = MappedFeature(tables, missing, target.featureTable, target.featureId, target.featureName);
+    if (!feature) return false;
+    target.featureSymbology = SymbologyFromXml(*feature, LeafValue(item, L"DbSym"));
+  }
+  return TargetGroups(set.FindGroupsWithSymbology(record), target);
 }
 
 void ApplySymbologyMappings(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set,
-                            const std::vector<CString>& missing, const std::wstring& section) {
+                            const std::vector<CString>& missing, const std::wstring& section,
+                            std::vector<std::wstring>* unapplied) {
   for (const std::wstring& item : GetTaggedValues(section, L"SymMappingItem")) {
-    SymbologyRecord record;
-    const CString recordXml = LeafValue(item, L"DwgSym");
-    if (!recordXml.IsEmpty()) ReadSymbologyXml(record, recordXml);
-    RemapTarget target;
-    target.dataSource = LeafValue(item, L"DbDataSrc");
-    target.featureTable = LeafValue(item, L"DbFeatureTable");
-    target.featureId = IntValue(item, L"DbFeatureId");
-    target.featureName = LeafValue(item, L"DbFeatureName");
-    target.auxText = LeafValue(item, L"DbFeatureSymAux");
-    if (!target.IsDeletionMarker()) {
-      const Feature* feature = MappedFeature(tables, missing, target.featureTable, target.featureId, target.featureName);
-      if (!feature) continue;
-      target.featureSymbology = SymbologyFromXml(*feature, LeafValue(item, L"DbSym"));
-    }
-    TargetGroups(set.FindGroupsWithSymbology(record), target);
+    if (!ApplySymbologyMapping(tables, set, missing, item) && unapplied) unapplied->push_back(item);
   }
 }
 
@@ -216,7 +227,8 @@ bool IsNewerTableVersion(const CString& current, const CString& recorded) {
 }
 
 CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, const ConformDataSet& set,
-                             const LayerMapping& layerMapping, const LayerToFeatureMapping& associations) {
+                             const LayerMapping& layerMapping, const LayerToFeatureMapping& associations,
+                             const std::vector<std::wstring>& carried) {
   std::wstring header;
   try {
     header = MappingHeader(tables);
@@ -224,7 +236,7 @@ CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, con
     header.clear();
   }
   return CString(Parent(L"BatchConformMappings", header + LayerMappingSection(layerMapping) +
-                                                     SymbologyMappingSection(set) + AssociationSection(associations))
+                                                     SymbologyMappingSection(set, carried) + AssociationSection(associations))
                      .c_str());
 }
 
@@ -265,7 +277,8 @@ bool ReadLayerToFeatureMapping(LayerToFeatureMapping& associations, const CStrin
 }
 
 bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set, LayerMapping& layerMapping,
-                      LayerToFeatureMapping& associations, const CString& text, CString* message) {
+                      LayerToFeatureMapping& associations, const CString& text, CString* message,
+                      std::vector<std::wstring>* unapplied) {
   try {
     if (tables.empty()) {
       if (message) *message = L"Empty Data Set";
@@ -296,7 +309,7 @@ bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDat
     }
     int layerMappings = 0;
     ReadLayerMapping(layerMapping, text, &layerMappings);
-    ApplySymbologyMappings(tables, set, missing, GetTaggedValue(file, L"SymMapping"));
+    ApplySymbologyMappings(tables, set, missing, GetTaggedValue(file, L"SymMapping"), unapplied);
     // Associations are read also from a file without symbology mappings.
     ReadLayerToFeatureMapping(associations, text, nullptr);
     ApplyAssociations(tables, set, missing, associations);

@@ -898,6 +898,49 @@ TEST(BatchConformE2E, ACancelledScanConformsNothingAutomatically) {
   }
 }
 
+// Mappings saved over the file they were loaded from, in a drawing that lacks a symbology the
+// file maps (a NOTES text mapped to the feature Notes in another drawing): the file keeps that
+// mapping byte for byte beside the layer remap the user added, instead of losing it because no
+// group of these drawings took it; loaded again in the drawing that has the text, it maps it.
+TEST(BatchConformE2E, MappingsSavedAgainKeepTheFilesMappingsTheDrawingsDidNotTake) {
+  const nwtest::DefaultSetup setup;
+  const fs::path notes = setup / "in/notes.dxf", mappings = setup / "out/site.nwxmap";
+  ASSERT_EQ(setup.python("notes.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES')\n"
+                         "doc.styles.add('NOTES', font='txt.shx')\n"
+                         "doc.modelspace().add_text('Note', height=1, dxfattribs={'layer': 'NOTES', "
+                         "'color': 5, 'style': 'NOTES'})\ndoc.saveas(sys.argv[1])\n",
+                         {notes.string()})
+                .err,
+            "");
+  const std::string group = "Text: Object type: Text, Layer: NOTES,Color: 5, Weight: ByLayer, Style: BYLAYER (1)";
+  const std::string save = "click 5523\nmenu \"Save Mappings In File...\"\nfile \"" + mappings.string() + "\"\n";
+  const std::string load = "click 5523\nmenu \"Load Mappings From File...\"\nfile \"" + mappings.string() + "\"\n";
+  const auto first = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", notes.string()},
+                                openBatchConform(setup) + "click 5526\nmenu 5534\nselect 1000 \"" + group +
+                                    "\"\nselect 4044 \"Notes\"\nclick 4208\n" + save + "close\n");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string earlier = nwtest::readText(mappings);
+  const std::size_t itemStart = earlier.find("<SymMappingItem>"), itemEnd = earlier.find("</SymMapping>");
+  ASSERT_NE(itemStart, std::string::npos) << earlier;
+  const std::string item = earlier.substr(itemStart, itemEnd - itemStart);
+
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto second = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                 openBatchConform(setup) + load + "window 4087\nclick IDOK\nwindow 218\n" +
+                                     kRemapRedToWalls + save + "msgbox yes \"Overwrite existing file ?\"\nclose\n");
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  const std::string rewritten = nwtest::readText(mappings);
+  EXPECT_NE(rewritten.find("<SymMapping>\r\n" + item + "</SymMapping>"), std::string::npos)
+      << "the file's mapping of the NOTES text was lost\n" << rewritten;
+  EXPECT_NE(rewritten.find("<DwgLayer>RED</DwgLayer>"), std::string::npos) << rewritten;
+
+  const auto third = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", notes.string()},
+                                openBatchConform(setup) + load + "window 4087\nshow\nclick IDOK\nwindow 218\nclose\n");
+  ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
+  EXPECT_NE(third.out.find("Symbology mappings\\t1\\r\\nElement mappings\\t\\t1"), std::string::npos) << third.out;
+}
+
 // A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
 // invalid, as before, and the command fails naming it, instead of ending as a finished run that
 // conformed nothing.
