@@ -85,9 +85,9 @@ Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& 
   // A drawing still as an earlier run saved it keeps the backup that run made: the drawing
   // before the first run, which the conformed drawing must not replace.
   std::error_code error;
+  const std::filesystem::path backup = nw::pathFromWide(std::wstring_view(path.GetString())).replace_extension(".bak");
   const bool backUp = !job.backedUpFiles.contains(file) &&
-                      !(IsBatchRunOutput(file) &&
-                        std::filesystem::exists(nw::pathFromWide(std::wstring_view(path.GetString())).replace_extension(".bak"), error));
+                      !(IsBatchRunOutput(file) && std::filesystem::exists(backup, error));
   const Acad::ErrorStatus status = database->saveAs(path, backUp, version);
   if (status == Acad::eOk) {
     job.backedUpFiles.insert(file);

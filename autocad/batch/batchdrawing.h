@@ -17,8 +17,8 @@ class BatchConformJob;
 // An open document's database locked for writing (document set), or the file read from disk
 // into a side database with no sharing (document null; the caller deletes it). False when the
 // lock or the read fails; `why` then says which: a file not there, one that is read-only, or one
-// that does not read with the host's reason (not a drawing, damaged). External references resolve from the
-// drawing's folder the first time they are asked for.
+// that does not read with the host's reason (not a drawing, damaged). External references
+// resolve from the drawing's folder the first time they are asked for.
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why);
 
 // The version a run saves its drawings in: the job's chosen one, else format 2018.

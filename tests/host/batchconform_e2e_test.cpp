@@ -2,9 +2,9 @@
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
 // report's drawings saves those it changed where they are, certifies them and keeps each one's
-// backup (a later run keeps the backup of the drawing before the first), and leaves a drawing it
-// did not change with its file, date and backup; one it
-// certified but cannot save fails the run and stays as it was; a report's Run Batch Certify
+// backup (a later run keeps the backup of the drawing before the first), and leaves a drawing
+// it did not change with its file, date and backup; one it certified but cannot save fails the
+// run and stays as it was; a report's Run Batch Certify
 // leaves the save of a drawing open in the host to its user; a user without the right to
 // certify is refused once, before any drawing is touched; the drawings a report names by a
 // wildcard pattern are certified as those it names by path; one certified while the
@@ -14,7 +14,11 @@
 // drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
 // does not read, names a standard that cannot be reached or a mappings file without a standard
 // fails the run and stays as it was; a drawing it lists that is not there or does not read fails
-// it with the reason. A save in the 2004 format keeps a drawing's texts in its own code page.
+// it with the reason, as does a read-only drawing, which stays as it is. A mappings file that cannot
+// be applied stops the automatic conform and fails the run; one that maps a layer twice in other
+// letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
+// these drawings did not take; a scan the user cancels conforms nothing on its own. A save in the
+// 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
