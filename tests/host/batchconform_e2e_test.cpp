@@ -17,8 +17,9 @@
 // it with the reason, as does a read-only drawing, which stays as it is. A mappings file that cannot
 // be applied stops the automatic conform and fails the run; one that maps a layer twice in other
 // letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
-// these drawings did not take; a scan the user cancels conforms nothing on its own. A save in the
-// 2004 format keeps a drawing's texts in its own code page.
+// these drawings did not take; a scan the user cancels conforms nothing on its own; an element
+// mapped to a feature that does not take its type is not changed and not counted fixed. A save in
+// the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -943,6 +944,44 @@ TEST(BatchConformE2E, MappingsSavedAgainKeepTheFilesMappingsTheDrawingsDidNotTak
                                 openBatchConform(setup) + load + "window 4087\nshow\nclick IDOK\nwindow 218\nclose\n");
   ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
   EXPECT_NE(third.out.find("Symbology mappings\\t1\\r\\nElement mappings\\t\\t1"), std::string::npos) << third.out;
+}
+
+// Process over a group of polylines and a circle mapped to Walls, a feature that takes lines
+// only (its match types), beside a text mapped to Notes: the three elements are named as not
+// conformed, stay as they were, count as invalid and stay in the dialog for another mapping, and
+// the run fails, instead of taking the feature's layer, colour and linetype, counting as fixed
+// and being found faulty again by the next scan; the text is conformed, and nothing else changes.
+TEST(BatchConformE2E, AnElementTheMappedFeatureDoesNotTakeIsNotCountedFixed) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const Saved before = readSaved(drawing);
+  const std::string polylines = "Polyline: Object type: Linear, Layer: RED,Color: ByLayer, Weight: ByLayer, Style: BYLAYER (3)";
+  const std::string mapping = "click 5526\nmenu 5534\nselect 1000 \"" + polylines +
+                              "\"\nselect 4044 \"Walls\"\nclick 4208\nselect 1000 \"Text: Object type: Text, Layer: "
+                              "BLUE,Color: 30, Weight: ByLayer, Style: BYLAYER (1)\"\nselect 4044 \"Notes\"\nclick 4208\n";
+  const auto line = [&drawing](const char* handle) {
+    return "Can not conform element in " + drawing.string() + ", handle = " + handle +
+           ": feature Walls does not take its element type.";
+  };
+  // The box names the three; the failure's text, cut after a few lines, the first two.
+  const auto run = BatchConformReport(setup, {drawing}, mapping, false, "msgbox ok \"" + line("343") + "\"\n", {},
+                                      "window 218\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  for (const char* handle : {"31E", "34A"}) EXPECT_NE(run.err.find(line(handle)), std::string::npos) << run.err;
+  const std::size_t results = run.out.find("window 5515"), dialog = run.out.find("window 218", results);
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  const std::string shown = run.out.substr(results, dialog - results);
+  EXPECT_NE(shown.find("1   fixed objects"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("3   invalid"), std::string::npos) << shown;
+  EXPECT_NE(run.out.find("\"" + polylines + "\"", dialog), std::string::npos) << run.out.substr(dialog);
+  const Saved after = readSaved(drawing);
+  for (const auto& [handle, line] : before.entities) {
+    if (handle == "242") {
+      EXPECT_NE(after.entities.at(handle).find("layer=NOTES"), std::string::npos) << after.entities.at(handle);
+    } else {
+      EXPECT_EQ(after.entities.at(handle), line);
+    }
+  }
 }
 
 // A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
