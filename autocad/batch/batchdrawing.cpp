@@ -8,27 +8,14 @@
 #include <system_error>
 
 #include "autocad/batch/batchconformjob.h"
-#include "autocad/batch/batchoutputs.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxselection.h"
+#include "autocad/scan/batchoutputs.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"
 #include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
-
-namespace {
-
-// The file a path names, the same for every spelling of it (links, "." and ".." followed).
-std::filesystem::path SavedFileKey(const CString& path) {
-  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path.GetString()));
-  if (!resolved) return nw::pathFromWide(std::wstring_view(path.GetString()));
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved.path, error);
-  return error ? resolved.path : canonical;
-}
-
-}  // namespace
 
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why) {
   database = nullptr;
@@ -82,16 +69,11 @@ Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& 
   const bool convert = job.saveInChosenFormat && database->originalFileVersion() != version;
   if (drawing.document() || (!convert && !drawing.changed(version))) return Acad::eOk;
   const std::filesystem::path file = SavedFileKey(path);
-  // A drawing still as an earlier run saved it keeps the backup that run made: the drawing
-  // before the first run, which the conformed drawing must not replace.
-  std::error_code error;
-  const std::filesystem::path backup = nw::pathFromWide(std::wstring_view(path.GetString())).replace_extension(".bak");
-  const bool backUp = !job.backedUpFiles.contains(file) &&
-                      !(IsBatchRunOutput(file) && std::filesystem::exists(backup, error));
+  const bool backUp = !job.backedUpFiles.contains(file) && !KeepsEarlierRunsBackup(path);
   const Acad::ErrorStatus status = database->saveAs(path, backUp, version);
   if (status == Acad::eOk) {
     job.backedUpFiles.insert(file);
-    RecordBatchRunOutput(file);
+    RecordBatchRunOutput(path);
     saved = true;
   }
   return status;

@@ -529,6 +529,23 @@ TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
   }
 }
 
+// A report's Run Batch Certify over a drawing a batch conform run fixed: the certified drawing
+// is saved, and its backup is still the drawing before the batch conform run, not the conformed
+// drawing the run wrote.
+TEST(BatchConformE2E, AReportsBatchCertifyAfterABatchRunKeepsThatRunsBackup) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql(kLayerZeroStandard);
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf"), backup = setup / "in/marked.bak";
+  const std::string original = nwtest::readText(marked);
+  const auto conformed = BatchConformReport(setup, {marked}, "check 4721\n");
+  ASSERT_EQ(conformed.exitCode, 0) << conformed.out << conformed.err;
+  ASSERT_TRUE(nwtest::readText(backup) == original) << "the backup is not the drawing before the run";
+  const auto certified = ReportBatchCertify(setup, {marked}, "Number of files certified 1 of 1");
+  ASSERT_EQ(certified.exitCode, 0) << certified.out << certified.err;
+  EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos) << "the certified drawing was not saved";
+  EXPECT_TRUE(nwtest::readText(backup) == original) << "the certification replaced the backup with the conformed drawing";
+}
+
 // A report's Run Batch Certify over a drawing open in the host with an edit not yet saved
 // certifies it in the open drawing and leaves its save to the user, as batch conform leaves an
 // open drawing: the file keeps its bytes and gets no backup, the run says so naming the drawing,

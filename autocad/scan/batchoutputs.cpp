@@ -1,9 +1,11 @@
-#include "autocad/batch/batchoutputs.h"
+#include "autocad/scan/batchoutputs.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "autocad/main/userstatefiles.h"
@@ -38,20 +40,34 @@ bool IsEntryOf(const std::wstring& line, const std::wstring& path) {
 
 }  // namespace
 
-bool IsBatchRunOutput(const std::filesystem::path& file) {
+std::filesystem::path SavedFileKey(const CString& path) {
+  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path.GetString()));
+  if (!resolved) return nw::pathFromWide(std::wstring_view(path.GetString()));
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved.path, error);
+  return error ? resolved.path : canonical;
+}
+
+bool KeepsEarlierRunsBackup(const CString& path) {
+  // Where the save writes its backup: beside the path as given.
+  std::error_code error;
+  const std::filesystem::path backup = nw::pathFromWide(std::wstring_view(path.GetString())).replace_extension(".bak");
+  if (!std::filesystem::exists(backup, error)) return false;
+  const std::filesystem::path file = SavedFileKey(path);
   std::vector<std::wstring> lines;
   if (nw::plugin::ReadSettingsListFile(kListName, kListOwner, lines) != 1) return false;
   const std::optional<std::wstring> now = Fingerprint(file);
   return now && std::find(lines.begin(), lines.end(), *now + nw::wideFromPath(file)) != lines.end();
 }
 
-void RecordBatchRunOutput(const std::filesystem::path& file) {
+void RecordBatchRunOutput(const CString& path) {
+  const std::filesystem::path file = SavedFileKey(path);
   const std::optional<std::wstring> now = Fingerprint(file);
   if (!now) return;
-  const std::wstring path = nw::wideFromPath(file);
+  const std::wstring key = nw::wideFromPath(file);
   std::vector<std::wstring> lines;
   nw::plugin::ReadSettingsListFile(kListName, kListOwner, lines);
-  std::erase_if(lines, [&path](const std::wstring& line) { return line.empty() || IsEntryOf(line, path); });
-  lines.push_back(*now + path);
+  std::erase_if(lines, [&key](const std::wstring& line) { return line.empty() || IsEntryOf(line, key); });
+  lines.push_back(*now + key);
   nw::plugin::SaveSettingsListFile(kListName, kListOwner, lines);
 }
