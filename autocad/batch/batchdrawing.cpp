@@ -13,9 +13,9 @@
 #include "autocad/scan/batchoutputs.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"
-#include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/filepaths.h"
 
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why) {
   database = nullptr;
@@ -31,9 +31,7 @@ bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocum
       document = open;
       return true;
     }
-    // A drawing made read-only is not the run's to replace, though the folder would let it.
-    if (const DWORD attributes = GetFileAttributesW(path.GetString());
-        attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    if (IsReadOnlyFile(path)) {
       why = L"Can not open file for writing :" + path + L" (the file is read-only)";
       return false;
     }

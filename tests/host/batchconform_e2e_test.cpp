@@ -576,24 +576,36 @@ TEST(BatchConformE2E, AReportsBatchCertifyLeavesTheSaveOfAnOpenDrawingToItsUser)
 }
 
 // A report's Run Batch Certify whose certified drawing cannot be saved (past a file-size limit
-// that the smaller report results stay within): the run fails naming the drawing, which stays
+// that the smaller report results stay within, or read-only, which a save would otherwise
+// replace, as its folder lets it): the run fails naming the drawing, which stays
 // byte for byte with no backup, and the totals and the Batch Certify window count it as not
 // certified.
 TEST(BatchConformE2E, AReportsBatchCertifyThatCannotSaveTheDrawingFailsTheRunAndKeepsIt) {
-  const nwtest::DefaultSetup setup;
-  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
-  const std::string before = nwtest::readText(marked);
-  ASSERT_GT(before.size(), 3000u);
-  const auto run = ReportBatchCertify(setup, {marked}, "Number of files certified 0 of 1", {{}, 10000});
-  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not save certified drawing " + marked.string() +
-                         "."),
-            std::string::npos)
-      << run.err;
-  EXPECT_NE(run.out.find("\"Model\" | \"ERROR DURING CERTIFICATION\""), std::string::npos) << run.out;
-  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
-  EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
-  EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+    const char* reason;  // after the path
+  };
+  const Case cases[] = {{"past a file-size limit", {{}, 10000}, ""},
+                        {"read-only", {}, " (the file is read-only)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+    const std::string before = nwtest::readText(marked);
+    ASSERT_GT(before.size(), 3000u);
+    if (*c.reason) fs::permissions(marked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto run = ReportBatchCertify(setup, {marked}, "Number of files certified 0 of 1", c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not save certified drawing " + marked.string() +
+                           c.reason + "."),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\"Model\" | \"ERROR DURING CERTIFICATION\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+    EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
+    EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
+  }
 }
 
 // A user without the 'Certify' privilege (the demo user) who starts a batch certification, a
