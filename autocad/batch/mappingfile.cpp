@@ -104,14 +104,19 @@ bool ContainsNoCase(const std::vector<CString>& names, const CString& name) {
 }
 
 // The feature a mapping item names, when its table is loaded and still holds a feature of that
-// id and name; else null.
+// id and name; else null, and a loaded table's feature that is gone is added to `gone` (once).
 const Feature* MappedFeature(const std::map<CString, FeatureTable*>& tables, const std::vector<CString>& missing,
-                             const CString& tableName, int featureId, const CString& featureName) {
+                             const CString& tableName, int featureId, const CString& featureName,
+                             std::vector<CString>& gone) {
   if (ContainsNoCase(missing, tableName)) return nullptr;
   const auto table = tables.find(tableName);
   if (table == tables.end() || !table->second) return nullptr;
   const Feature* feature = table->second->FindById(featureId);
-  return feature && feature->Name.CompareNoCase(featureName) == 0 ? feature : nullptr;
+  if (feature && feature->Name.CompareNoCase(featureName) == 0) return feature;
+  CString named;
+  named.Format(L"%s: %s (%d)", tableName.GetString(), featureName.GetString(), featureId);
+  if (!ContainsNoCase(gone, named)) gone.push_back(named);
+  return nullptr;
 }
 
 // A copy of the feature's symbology with the record read from the XML; null for no XML.
@@ -133,7 +138,7 @@ bool TargetGroups(const std::vector<SymbologyGroup*>& groups, const RemapTarget&
 
 // One symbology mapping item; false when it targeted no group.
 bool ApplySymbologyMapping(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set,
-                           const std::vector<CString>& missing, const std::wstring& item) {
+                           const std::vector<CString>& missing, const std::wstring& item, std::vector<CString>& gone) {
   SymbologyRecord record;
   const CString recordXml = LeafValue(item, L"DwgSym");
   if (!recordXml.IsEmpty()) ReadSymbologyXml(record, recordXml);
@@ -144,7 +149,8 @@ bool ApplySymbologyMapping(const std::map<CString, FeatureTable*>& tables, Confo
   target.featureName = LeafValue(item, L"DbFeatureName");
   target.auxText = LeafValue(item, L"DbFeatureSymAux");
   if (!target.IsDeletionMarker()) {
-    const Feature* feature = MappedFeature(tables, missing, target.featureTable, target.featureId, target.featureName);
+    const Feature* feature =
+        MappedFeature(tables, missing, target.featureTable, target.featureId, target.featureName, gone);
     if (!feature) return false;
     target.featureSymbology = SymbologyFromXml(*feature, LeafValue(item, L"DbSym"));
   }
@@ -153,16 +159,18 @@ bool ApplySymbologyMapping(const std::map<CString, FeatureTable*>& tables, Confo
 
 void ApplySymbologyMappings(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set,
                             const std::vector<CString>& missing, const std::wstring& section,
-                            std::vector<std::wstring>* unapplied) {
+                            std::vector<std::wstring>* unapplied, std::vector<CString>& gone) {
   for (const std::wstring& item : GetTaggedValues(section, L"SymMappingItem")) {
-    if (!ApplySymbologyMapping(tables, set, missing, item) && unapplied) unapplied->push_back(item);
+    if (!ApplySymbologyMapping(tables, set, missing, item, gone) && unapplied) unapplied->push_back(item);
   }
 }
 
 void ApplyAssociations(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set,
-                       const std::vector<CString>& missing, const LayerToFeatureMapping& associations) {
+                       const std::vector<CString>& missing, const LayerToFeatureMapping& associations,
+                       std::vector<CString>& gone) {
   for (const LayerToFeatureMappingItem& item : associations) {
-    const Feature* feature = MappedFeature(tables, missing, item.DbFeatureTable, item.DbFeatureId, item.DbFeatureName);
+    const Feature* feature =
+        MappedFeature(tables, missing, item.DbFeatureTable, item.DbFeatureId, item.DbFeatureName, gone);
     if (!feature) continue;
     RemapTarget target;
     target.dataSource = item.DbDataSrc;
@@ -176,7 +184,7 @@ void ApplyAssociations(const std::map<CString, FeatureTable*>& tables, ConformDa
 }
 
 CString ApplySummary(const ConformDataSet& set, int layerMappings, const std::vector<CString>& missing,
-                     const std::vector<CString>& newer) {
+                     const std::vector<CString>& newer, const std::vector<CString>& gone) {
   int groups = 0;
   int elements = 0;
   for (const auto& group : set.groups) {
@@ -190,6 +198,10 @@ CString ApplySummary(const ConformDataSet& set, int layerMappings, const std::ve
   if (!missing.empty()) {
     message += L"\r\nFollowing feature tables exist in mapping file, but not in report data set : \r\n";
     for (const CString& name : missing) message += name + L"\r\n";
+  }
+  if (!gone.empty()) {
+    message += L"\r\nFollowing mappings name features that are no longer in their feature tables : \r\n";
+    for (const CString& name : gone) message += name + L"\r\n";
   }
   if (!newer.empty()) {
     message += L"\r\nVersion of following feature tables is newer than it was when mapping file has been created : \r\n";
@@ -309,11 +321,12 @@ bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDat
     }
     int layerMappings = 0;
     ReadLayerMapping(layerMapping, text, &layerMappings);
-    ApplySymbologyMappings(tables, set, missing, GetTaggedValue(file, L"SymMapping"), unapplied);
+    std::vector<CString> gone;
+    ApplySymbologyMappings(tables, set, missing, GetTaggedValue(file, L"SymMapping"), unapplied, gone);
     // Associations are read also from a file without symbology mappings.
     ReadLayerToFeatureMapping(associations, text, nullptr);
-    ApplyAssociations(tables, set, missing, associations);
-    if (message) *message = ApplySummary(set, layerMappings, missing, newer);
+    ApplyAssociations(tables, set, missing, associations, gone);
+    if (message) *message = ApplySummary(set, layerMappings, missing, newer, gone);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -37,9 +37,10 @@ CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, con
                              const std::vector<std::wstring>& carried = {});
 
 // Applies a file's mappings to the set, the layer mapping and the association list; `message`
-// (may be null) receives the summary or the reason of a refusal ("Empty Data Set", "Datasources
-// not matching!!!", a file without its whole root element: none of it is applied). False when
-// refused or when reading failed. `unapplied` (may be null) gets the content of each symbology
+// (may be null) receives the summary (with the mappings whose feature its table no longer
+// holds, by name) or the reason of a refusal ("Empty Data Set", "Datasources not matching!!!",
+// a file without its whole root element: none of it is applied). False when refused or when
+// reading failed. `unapplied` (may be null) gets the content of each symbology
 // mapping item that targeted no group, as the file holds it.
 bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set, LayerMapping& layerMapping,
                       LayerToFeatureMapping& associations, const CString& text, CString* message,

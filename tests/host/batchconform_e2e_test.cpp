@@ -17,7 +17,8 @@
 // it with the reason, as does a read-only drawing, which stays as it is. A mappings file that cannot
 // be applied stops the automatic conform and fails the run; one that maps a layer twice in other
 // letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
-// these drawings did not take; a scan the user cancels conforms nothing on its own; an element
+// these drawings did not take, and its loading names the mappings whose feature is gone; a scan
+// the user cancels conforms nothing on its own; an element
 // mapped to a feature that does not take its type is not changed and not counted fixed. A save in
 // the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
@@ -1011,6 +1012,28 @@ TEST(BatchConformE2E, AnElementTheMappedFeatureDoesNotTakeIsNotCountedFixed) {
       EXPECT_EQ(after.entities.at(handle), line);
     }
   }
+}
+
+// A mappings file whose symbology mapping names a feature its table no longer holds (Gone, id
+// 99, in Demo): loading it says so by name beside the counts, instead of dropping the mapping
+// without a word.
+TEST(BatchConformE2E, LoadingMappingsNamesTheFeaturesThatAreGone) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), mappings = setup / "in/gone.nwxmap";
+  std::string text = LayerMappingsFile({});
+  text.replace(text.find("<SymMapping>\r\n") + 14, 0,
+               "<SymMappingItem>\r\n<DwgSym></DwgSym>\r\n<DbDataSrc>Standards</DbDataSrc>\r\n<DbFeatureTable>Demo"
+               "</DbFeatureTable>\r\n<DbFeatureId>99</DbFeatureId>\r\n<DbFeatureName>Gone</DbFeatureName>\r\n"
+               "<DbFeatureSymAux></DbFeatureSymAux>\r\n<DbSym></DbSym>\r\n</SymMappingItem>\r\n");
+  nwtest::writeText(mappings, text);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                              openBatchConform(setup) + "click 5523\nmenu \"Load Mappings From File...\"\nfile \"" +
+                                  mappings.string() + "\"\nwindow 4087\nshow\nclick IDOK\nwindow 218\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Symbology mappings\\t0\\r\\nElement mappings\\t\\t0\\r\\n\\r\\nFollowing mappings name "
+                         "features that are no longer in their feature tables : \\r\\nDemo: Gone (99)\\r\\n"),
+            std::string::npos)
+      << run.out;
 }
 
 // A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
