@@ -20,6 +20,7 @@
 
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "autocad/batch/conformtreectrl.h"
@@ -167,7 +168,7 @@ class CBatchConformDialog : public CDialog {
   CString WriteAuxDialogSettings();
   void ReadAuxDialogSettings(const CString& text);
   // Applies a mapping file (showReport: then shows what it applied); false, after a box naming
-  // it and with the running command failed, when the file cannot be opened.
+  // it and with the running command failed, when the file cannot be opened or applied.
   bool LoadMappingFile(const CString& path, bool showReport);
   void SaveMappingsInFile();
   void Process();
@@ -226,6 +227,8 @@ class CBatchConformDialog : public CDialog {
   std::vector<std::pair<CString, CString>> standardLayers;  // layer -> table, first table wins
   LayerMapping layerMap;
   LayerToFeatureMapping layerToFeatureMappings;
+  // Symbology mapping items of loaded files that no group took, written again by a save.
+  std::vector<std::wstring> carriedSymMappings;
   std::vector<Feature*> rowMap;  // row number -> candidate last listed
   // Feature-tree item data indexes this: (table position, feature id), so any number of
   // tables can be told apart.

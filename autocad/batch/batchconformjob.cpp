@@ -25,6 +25,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/progressdlg.h"
+#include "qvslib/src/ftm/comparevalues.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -130,6 +131,18 @@ ApplyOutcome ApplyTarget(BatchConformJob& job, AcDbDatabase* database, const CSt
       return ApplyOutcome::Failed;
     }
     symbology = feature->Symbology;
+  }
+  if (!deleting) {
+    // A feature that does not take the element's type can never make it conform: writing its
+    // symbology would change the element and leave it faulty.
+    Symbology element;
+    element.ReadFromEntity(entity, database);
+    if (!FeatureAcceptsElementType(symbology, element.record.elm.iType)) {
+      entity->close();
+      AppendLog(job, L"Can not conform element in " + path + L", handle = " + targeted.element->handle + L": feature " +
+                         target.featureName + L" does not take its element type.\r\n");
+      return ApplyOutcome::Failed;
+    }
   }
   if (!target.auxText.IsEmpty()) {
     const CString blockName = target.BlockName();

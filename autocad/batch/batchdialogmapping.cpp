@@ -182,7 +182,7 @@ bool CBatchConformDialog::MapLayerItem(HTREEITEM item, SourceItemData& data) {
     entry.DbLayer = layer;
     entry.DbFeatureTable = table;
     entry.DbDataSrc = dataSource;
-    layerMap.SetAt(data.name, entry);
+    SetLayerMapping(layerMap, entry);
     sourceTree.SetItemColour(item, kRemappedLayerColour, true);
     UpdateCounters();
     return true;

@@ -1,5 +1,6 @@
 // The Batch Conform dialog's lower half: options, the Options menu with mapping files, the
 // options kept in a mapping file, the four links, and Process.
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -144,7 +145,16 @@ bool CBatchConformDialog::LoadMappingFile(const CString& path, bool showReport) 
     const CString text(nw::fromAnsi(bytes).c_str());
     CString report;
     const std::map<CString, FeatureTable*> pointers = TablePointers();
-    ApplyMappingFile(pointers, *dataSet, layerMap, layerToFeatureMappings, text, &report);
+    std::vector<std::wstring> unapplied;
+    if (!ApplyMappingFile(pointers, *dataSet, layerMap, layerToFeatureMappings, text, &report, &unapplied)) {
+      // Neither its mappings nor its options: a refused file must not run Process its way.
+      NoteCommandRefusalInBox(adsw_acadMainWnd(), L"Can not apply the mappings of file :" + path +
+                                                      (report.IsEmpty() ? CString() : L" (" + report + L")"));
+      return false;
+    }
+    for (std::wstring& item : unapplied)
+      if (std::find(carriedSymMappings.begin(), carriedSymMappings.end(), item) == carriedSymMappings.end())
+        carriedSymMappings.push_back(std::move(item));
     ShowSourceView(sourceView, true);
     ReadAuxDialogSettings(text);
     UpdateCounters();
@@ -157,7 +167,8 @@ bool CBatchConformDialog::LoadMappingFile(const CString& path, bool showReport) 
 void CBatchConformDialog::SaveMappingsInFile() {
   try {
     const CString text =
-        BuildMappingFileText(TablePointers(), *dataSet, layerMap, layerToFeatureMappings) + WriteAuxDialogSettings();
+        BuildMappingFileText(TablePointers(), *dataSet, layerMap, layerToFeatureMappings, carriedSymMappings) +
+        WriteAuxDialogSettings();
     CFileDialog dialog(FALSE, L"nwxmap", L"", OFN_HIDEREADONLY, L"Map File [*.nwxmap]|*.nwxmap||", this);
     dialog.m_ofn.lpstrTitle = L"Export mappings to file";
     if (dialog.DoModal() != IDOK) return;

@@ -168,7 +168,7 @@ void CBatchConformDialog::FillPerLayer() {
     label.Format(L"%s (%d)", layer.GetString(), count);
     const HTREEITEM item = InsertSourceItem(SourceItemData::kLayer, label, layer, layer, nullptr, kNoImage, TVI_ROOT);
     CBatchConformLayerMap entry;
-    if (layerMap.Lookup(layer, entry)) sourceTree.SetItemColour(item, kRemappedLayerColour, false);
+    if (LookupLayerMapping(layerMap, layer, entry)) sourceTree.SetItemColour(item, kRemappedLayerColour, false);
     for (SymbologyGroup* group : groups) InsertGroupItem(*group, item);
   }
 }
@@ -533,7 +533,7 @@ void CBatchConformDialog::UpdateSourceDescription() {
         dataSet->CountLayerElements(data->name, elements, targeted);
         text.Format(L"Layer\t\t%s\r\nErrors on layer\t%d\r\nMapped\t\t%d", data->name.GetString(), elements, targeted);
         CBatchConformLayerMap entry;
-        if (layerMap.Lookup(data->name, entry)) {
+        if (LookupLayerMapping(layerMap, data->name, entry)) {
           CString remap;
           remap.Format(L"\r\nLayer remapped to layer\t%s\r\nin feature table\t\t%s", entry.DbLayer.GetString(),
                        entry.DbFeatureTable.GetString());

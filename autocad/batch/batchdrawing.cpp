@@ -10,23 +10,12 @@
 #include "autocad/batch/batchconformjob.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxselection.h"
+#include "autocad/scan/batchoutputs.h"
 #include "platform/cad/acdocman.h"
 #include "platform/cad/dbmain.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
-
-namespace {
-
-// The file a path names, the same for every spelling of it (links, "." and ".." followed).
-std::filesystem::path SavedFileKey(const CString& path) {
-  const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path.GetString()));
-  if (!resolved) return nw::pathFromWide(std::wstring_view(path.GetString()));
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(resolved.path, error);
-  return error ? resolved.path : canonical;
-}
-
-}  // namespace
+#include "qvslib/src/base/filepaths.h"
 
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why) {
   database = nullptr;
@@ -41,6 +30,10 @@ bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocum
       database = open->database();
       document = open;
       return true;
+    }
+    if (IsReadOnlyFile(path)) {
+      why = L"Can not open file for writing :" + path + L" (the file is read-only)";
+      return false;
     }
     auto side = std::make_unique<AcDbDatabase>(false, true);
     if (const Acad::ErrorStatus read = side->readDwgFile(path, AcDbDatabase::kForReadAndWriteNoShare);
@@ -74,10 +67,11 @@ Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& 
   const bool convert = job.saveInChosenFormat && database->originalFileVersion() != version;
   if (drawing.document() || (!convert && !drawing.changed(version))) return Acad::eOk;
   const std::filesystem::path file = SavedFileKey(path);
-  const bool firstSave = !job.backedUpFiles.contains(file);
-  const Acad::ErrorStatus status = database->saveAs(path, firstSave, version);
+  const bool backUp = !job.backedUpFiles.contains(file) && !KeepsEarlierRunsBackup(path);
+  const Acad::ErrorStatus status = database->saveAs(path, backUp, version);
   if (status == Acad::eOk) {
     job.backedUpFiles.insert(file);
+    RecordBatchRunOutput(path);
     saved = true;
   }
   return status;

@@ -16,9 +16,9 @@ class BatchConformJob;
 
 // An open document's database locked for writing (document set), or the file read from disk
 // into a side database with no sharing (document null; the caller deletes it). False when the
-// lock or the read fails; `why` then says which: a file not there, or one that does not read
-// with the host's reason (not a drawing, damaged). External references resolve from the
-// drawing's folder the first time they are asked for.
+// lock or the read fails; `why` then says which: a file not there, one that is read-only, or one
+// that does not read with the host's reason (not a drawing, damaged). External references
+// resolve from the drawing's folder the first time they are asked for.
 bool OpenDrawingForWrite(const CString& path, AcDbDatabase*& database, AcApDocument*& document, CString& why);
 
 // The version a run saves its drawings in: the job's chosen one, else format 2018.
@@ -56,7 +56,8 @@ class DrawingForWrite {
 // when the run changed it or the user chose a format the file is not in; otherwise the file
 // keeps its bytes, date and backup (`saved` false, eOk). The first save of a drawing in a run
 // keeps the file as it was as its backup; a later one (the certification's) keeps that backup,
-// so the backup is always the drawing before the run. An open document is its user's to save
-// and is never written. The host's status.
+// so the backup is always the drawing before the run — or, for a drawing still as an earlier
+// run saved it, the backup that run made. An open document is its user's to save and is never
+// written. The host's status.
 Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& drawing, const CString& path,
                                    bool& saved);

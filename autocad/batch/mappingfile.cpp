@@ -70,8 +70,10 @@ std::wstring LayerMappingSection(const LayerMapping& mapping) {
   return Parent(L"LayerMapping", items);
 }
 
-std::wstring SymbologyMappingSection(const ConformDataSet& set) {
+std::wstring SymbologyMappingSection(const ConformDataSet& set, const std::vector<std::wstring>& carried) {
   std::wstring items;
+  // Carried items first: on reading, the set's own mapping of a symbology comes later and wins.
+  for (const std::wstring& item : carried) items += MakeTaggedValue(L"SymMappingItem", item);
   for (const auto& group : set.groups) {
     const RemapTarget& target = group->target;
     if (!target.HasTarget()) continue;
@@ -102,14 +104,19 @@ bool ContainsNoCase(const std::vector<CString>& names, const CString& name) {
 }
 
 // The feature a mapping item names, when its table is loaded and still holds a feature of that
-// id and name; else null.
+// id and name; else null, and a loaded table's feature that is gone is added to `gone` (once).
 const Feature* MappedFeature(const std::map<CString, FeatureTable*>& tables, const std::vector<CString>& missing,
-                             const CString& tableName, int featureId, const CString& featureName) {
+                             const CString& tableName, int featureId, const CString& featureName,
+                             std::vector<CString>& gone) {
   if (ContainsNoCase(missing, tableName)) return nullptr;
   const auto table = tables.find(tableName);
   if (table == tables.end() || !table->second) return nullptr;
   const Feature* feature = table->second->FindById(featureId);
-  return feature && feature->Name.CompareNoCase(featureName) == 0 ? feature : nullptr;
+  if (feature && feature->Name.CompareNoCase(featureName) == 0) return feature;
+  CString named;
+  named.Format(L"%s: %s (%d)", tableName.GetString(), featureName.GetString(), featureId);
+  if (!ContainsNoCase(gone, named)) gone.push_back(named);
+  return nullptr;
 }
 
 // A copy of the feature's symbology with the record read from the XML; null for no XML.
@@ -120,38 +127,50 @@ std::unique_ptr<FeatureSymbology> SymbologyFromXml(const Feature& feature, const
   return symbology;
 }
 
-void TargetGroups(const std::vector<SymbologyGroup*>& groups, const RemapTarget& target) {
+// False when there is no group to target.
+bool TargetGroups(const std::vector<SymbologyGroup*>& groups, const RemapTarget& target) {
   for (SymbologyGroup* group : groups) {
     group->target.Assign(target);
     group->TargetAllElements();
   }
+  return !groups.empty();
+}
+
+// One symbology mapping item; false when it targeted no group.
+bool ApplySymbologyMapping(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set,
+                           const std::vector<CString>& missing, const std::wstring& item, std::vector<CString>& gone) {
+  SymbologyRecord record;
+  const CString recordXml = LeafValue(item, L"DwgSym");
+  if (!recordXml.IsEmpty()) ReadSymbologyXml(record, recordXml);
+  RemapTarget target;
+  target.dataSource = LeafValue(item, L"DbDataSrc");
+  target.featureTable = LeafValue(item, L"DbFeatureTable");
+  target.featureId = IntValue(item, L"DbFeatureId");
+  target.featureName = LeafValue(item, L"DbFeatureName");
+  target.auxText = LeafValue(item, L"DbFeatureSymAux");
+  if (!target.IsDeletionMarker()) {
+    const Feature* feature =
+        MappedFeature(tables, missing, target.featureTable, target.featureId, target.featureName, gone);
+    if (!feature) return false;
+    target.featureSymbology = SymbologyFromXml(*feature, LeafValue(item, L"DbSym"));
+  }
+  return TargetGroups(set.FindGroupsWithSymbology(record), target);
 }
 
 void ApplySymbologyMappings(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set,
-                            const std::vector<CString>& missing, const std::wstring& section) {
+                            const std::vector<CString>& missing, const std::wstring& section,
+                            std::vector<std::wstring>* unapplied, std::vector<CString>& gone) {
   for (const std::wstring& item : GetTaggedValues(section, L"SymMappingItem")) {
-    SymbologyRecord record;
-    const CString recordXml = LeafValue(item, L"DwgSym");
-    if (!recordXml.IsEmpty()) ReadSymbologyXml(record, recordXml);
-    RemapTarget target;
-    target.dataSource = LeafValue(item, L"DbDataSrc");
-    target.featureTable = LeafValue(item, L"DbFeatureTable");
-    target.featureId = IntValue(item, L"DbFeatureId");
-    target.featureName = LeafValue(item, L"DbFeatureName");
-    target.auxText = LeafValue(item, L"DbFeatureSymAux");
-    if (!target.IsDeletionMarker()) {
-      const Feature* feature = MappedFeature(tables, missing, target.featureTable, target.featureId, target.featureName);
-      if (!feature) continue;
-      target.featureSymbology = SymbologyFromXml(*feature, LeafValue(item, L"DbSym"));
-    }
-    TargetGroups(set.FindGroupsWithSymbology(record), target);
+    if (!ApplySymbologyMapping(tables, set, missing, item, gone) && unapplied) unapplied->push_back(item);
   }
 }
 
 void ApplyAssociations(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set,
-                       const std::vector<CString>& missing, const LayerToFeatureMapping& associations) {
+                       const std::vector<CString>& missing, const LayerToFeatureMapping& associations,
+                       std::vector<CString>& gone) {
   for (const LayerToFeatureMappingItem& item : associations) {
-    const Feature* feature = MappedFeature(tables, missing, item.DbFeatureTable, item.DbFeatureId, item.DbFeatureName);
+    const Feature* feature =
+        MappedFeature(tables, missing, item.DbFeatureTable, item.DbFeatureId, item.DbFeatureName, gone);
     if (!feature) continue;
     RemapTarget target;
     target.dataSource = item.DbDataSrc;
@@ -165,7 +184,7 @@ void ApplyAssociations(const std::map<CString, FeatureTable*>& tables, ConformDa
 }
 
 CString ApplySummary(const ConformDataSet& set, int layerMappings, const std::vector<CString>& missing,
-                     const std::vector<CString>& newer) {
+                     const std::vector<CString>& newer, const std::vector<CString>& gone) {
   int groups = 0;
   int elements = 0;
   for (const auto& group : set.groups) {
@@ -179,6 +198,10 @@ CString ApplySummary(const ConformDataSet& set, int layerMappings, const std::ve
   if (!missing.empty()) {
     message += L"\r\nFollowing feature tables exist in mapping file, but not in report data set : \r\n";
     for (const CString& name : missing) message += name + L"\r\n";
+  }
+  if (!gone.empty()) {
+    message += L"\r\nFollowing mappings name features that are no longer in their feature tables : \r\n";
+    for (const CString& name : gone) message += name + L"\r\n";
   }
   if (!newer.empty()) {
     message += L"\r\nVersion of following feature tables is newer than it was when mapping file has been created : \r\n";
@@ -216,7 +239,8 @@ bool IsNewerTableVersion(const CString& current, const CString& recorded) {
 }
 
 CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, const ConformDataSet& set,
-                             const LayerMapping& layerMapping, const LayerToFeatureMapping& associations) {
+                             const LayerMapping& layerMapping, const LayerToFeatureMapping& associations,
+                             const std::vector<std::wstring>& carried) {
   std::wstring header;
   try {
     header = MappingHeader(tables);
@@ -224,7 +248,7 @@ CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, con
     header.clear();
   }
   return CString(Parent(L"BatchConformMappings", header + LayerMappingSection(layerMapping) +
-                                                     SymbologyMappingSection(set) + AssociationSection(associations))
+                                                     SymbologyMappingSection(set, carried) + AssociationSection(associations))
                      .c_str());
 }
 
@@ -236,9 +260,9 @@ bool ReadLayerMapping(LayerMapping& mapping, const CString& text, int* count) {
     for (const std::wstring& item : GetTaggedValues(section, L"LayerMappingItem")) {
       CBatchConformLayerMap entry{LeafValue(item, L"DwgLayer"), LeafValue(item, L"DbLayer"),
                                   LeafValue(item, L"DbFeatureTable"), LeafValue(item, L"DbDataSrc")};
-      mapping.SetAt(entry.DwgLayer, entry);
+      SetLayerMapping(mapping, entry);
     }
-    // Entries, not items: a drawing layer named twice is one mapping.
+    // Entries, not items: a drawing layer named twice, in any letters, is one mapping.
     if (count) *count = static_cast<int>(mapping.GetCount());
     return true;
   } catch (const std::exception&) {
@@ -265,7 +289,8 @@ bool ReadLayerToFeatureMapping(LayerToFeatureMapping& associations, const CStrin
 }
 
 bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set, LayerMapping& layerMapping,
-                      LayerToFeatureMapping& associations, const CString& text, CString* message) {
+                      LayerToFeatureMapping& associations, const CString& text, CString* message,
+                      std::vector<std::wstring>* unapplied) {
   try {
     if (tables.empty()) {
       if (message) *message = L"Empty Data Set";
@@ -274,6 +299,13 @@ bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDat
     const FeatureTable* first = tables.begin()->second;
     if (!first) return false;
     const std::wstring file = Wide(text);
+    // A file cut short would apply the mappings before the cut and silently lose the rest.
+    if (file.find(L"</BatchConformMappings>") == std::wstring::npos) {
+      if (message)
+        *message = file.find(L"<BatchConformMappings>") == std::wstring::npos ? L"the file holds no mappings"
+                                                                               : L"the file ends before its mappings do";
+      return false;
+    }
     if (LeafValue(file, L"DataSource").CompareNoCase(first->GetDataSourceName()) != 0) {
       if (message) *message = L"Datasources not matching!!!";
       return false;
@@ -289,11 +321,12 @@ bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDat
     }
     int layerMappings = 0;
     ReadLayerMapping(layerMapping, text, &layerMappings);
-    ApplySymbologyMappings(tables, set, missing, GetTaggedValue(file, L"SymMapping"));
+    std::vector<CString> gone;
+    ApplySymbologyMappings(tables, set, missing, GetTaggedValue(file, L"SymMapping"), unapplied, gone);
     // Associations are read also from a file without symbology mappings.
     ReadLayerToFeatureMapping(associations, text, nullptr);
-    ApplyAssociations(tables, set, missing, associations);
-    if (message) *message = ApplySummary(set, layerMappings, missing, newer);
+    ApplyAssociations(tables, set, missing, associations, gone);
+    if (message) *message = ApplySummary(set, layerMappings, missing, newer, gone);
     return true;
   } catch (const std::exception&) {
     return false;

@@ -40,6 +40,22 @@ RemapTarget RemapTarget::DeletionMarker() {
   return marker;
 }
 
+bool LookupLayerMapping(const LayerMapping& mapping, const CString& layer, CBatchConformLayerMap& entry) {
+  if (mapping.Lookup(layer, entry)) return true;
+  CString key;
+  for (POSITION position = mapping.GetStartPosition(); position;) {
+    mapping.GetNextAssoc(position, key, entry);
+    if (SameNoCase(key, layer)) return true;
+  }
+  return false;
+}
+
+void SetLayerMapping(LayerMapping& mapping, const CBatchConformLayerMap& entry) {
+  // Else both would remap the one layer, in the map's order.
+  if (CBatchConformLayerMap earlier; LookupLayerMapping(mapping, entry.DwgLayer, earlier)) mapping.RemoveKey(earlier.DwgLayer);
+  mapping.SetAt(entry.DwgLayer, entry);
+}
+
 bool RemapTarget::IsDeletionMarker() const {
   return featureId == -1 && dataSource.CompareNoCase(kDeleteTargetName) == 0 &&
          featureTable.CompareNoCase(kDeleteTargetName) == 0;
@@ -228,7 +244,7 @@ void ConformDataSet::CollectTargetedElements(const CString& file, std::vector<Ta
 void ConformDataSet::RenameMappedLayers(std::vector<SymbologyGroup*>& renamed, const LayerMapping& mapping) {
   for (const auto& group : groups) {
     CBatchConformLayerMap remap;
-    if (!mapping.Lookup(group->LayerName(), remap)) continue;
+    if (!LookupLayerMapping(mapping, group->LayerName(), remap)) continue;
     SetText(group->symbology.cLevelNameA, remap.DbLayer.GetString());
     renamed.push_back(group.get());
   }

@@ -106,8 +106,13 @@ struct CBatchConformLayerMap {
   CString DbDataSrc;
 };
 
-// Drawing layer name (exact) to its remap.
+// Drawing layer name (as mapped) to its remap.
 using LayerMapping = CMap<CString, const CString&, CBatchConformLayerMap, const CBatchConformLayerMap&>;
+
+// The remap of a drawing layer, whose name, as layer names do, ignores case; false when none.
+bool LookupLayerMapping(const LayerMapping& mapping, const CString& layer, CBatchConformLayerMap& entry);
+// Maps the entry's drawing layer, replacing its earlier remap under that name in any letter case.
+void SetLayerMapping(LayerMapping& mapping, const CBatchConformLayerMap& entry);
 
 // One association of a drawing layer's unmatched groups of one element class with a feature.
 struct LayerToFeatureMappingItem {

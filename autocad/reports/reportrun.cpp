@@ -207,8 +207,9 @@ void ReportSettingsBase::RunBatchConformMode(OpenReportEntry& entry) {
   if (IsPlus()) {
     opening.loadMappingFile = Checked(kUseMappingFile);
     if (opening.loadMappingFile) opening.mappingFilePath = ItemText(kOutputEdit);
+    // A run the user cancelled conforms nothing on its own: the dialog shows what was scanned.
     opening.processAtStart = opening.loadMappingFile && GetDlgItem(kConformAutomatically) != nullptr &&
-                             Checked(kConformAutomatically);
+                             Checked(kConformAutomatically) && !runner.cancelled;
     opening.globalSettingsErrors = runner.CollectGlobalSettingsSummaries();
   }
   if (const auto& openBatchConform = GetReportServices().openBatchConform)

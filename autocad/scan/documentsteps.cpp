@@ -7,6 +7,7 @@
 #include "autocad/main/dbconnectioninfo.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/session.h"
+#include "autocad/scan/batchoutputs.h"
 #include "autocad/scan/brandinfo.h"
 #include "autocad/scan/customcommands.h"
 #include "autocad/scan/drawingscalestate.h"
@@ -23,6 +24,7 @@
 #include "platform/cad/dbxref.h"
 #include "platform/cad/edinput.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 
 namespace {
 
@@ -90,13 +92,18 @@ CString InvokeCustomCommand(const CustomCommandDefinition& definition) {
 }
 
 // A certifying run keeps what it certified: a drawing read from disk goes back to its own
-// file, with a backup. A drawing the run certified in no layout was not changed by it, so its file stays as
-// it was. A failed save is reported with the file it concerns and fails the command, and the
+// file, with a backup — unless it is still as a batch run saved it, whose backup it keeps; a
+// read-only one is not replaced. A drawing the run certified in no layout was not changed by it, so its file stays as it was. A
+// failed save is reported with the file it concerns and fails the command, and the
 // certificates the file did not take are withdrawn from the results.
 void SaveCertifiedDrawing(AcDbDatabase* database, const CString& path, FileReportResult& result) {
   if (result.CountCertifiedLayouts() == 0) return;
-  if (database->saveAs(path, true, AcDb::kDHL_3200) == Acad::eOk) return;
-  const CString line = L"Can not save certified drawing " + path + L".";
+  const bool readOnly = IsReadOnlyFile(path);
+  if (!readOnly && database->saveAs(path, !KeepsEarlierRunsBackup(path), AcDb::kDHL_3200) == Acad::eOk) {
+    RecordBatchRunOutput(path);
+    return;
+  }
+  const CString line = L"Can not save certified drawing " + path + (readOnly ? L" (the file is read-only)." : L".");
   acutPrintf(L"\n%s\n", line.GetString());
   nw::ed::commandProcessor().noteFailed(line.GetString());
   CReportRunner::WithdrawCertifications(result);

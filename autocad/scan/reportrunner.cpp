@@ -107,6 +107,7 @@ bool CReportRunner::Run() {
   dataSourceByFile.clear();
   brandStandards.clear();
   results.clear();
+  cancelled = false;
   scaleAtRunStart_ = GetDrawingScaleState();
 
   std::set<CString> collected;
@@ -149,7 +150,10 @@ bool CReportRunner::Run() {
         store(std::move(xrefResult));
       }
     }
-    if (CProgressDlg::Open(true)->cancelled) break;
+    if (CProgressDlg::Open(true)->cancelled) {
+      cancelled = true;
+      break;
+    }
   }
   // The drawing worked on gets its own scale back, not that of the last drawing scanned.
   RefreshDrawingScaleStateFrom(scaleAtRunStart_.value());

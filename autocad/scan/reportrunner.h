@@ -150,6 +150,8 @@ class CReportRunner {
   // the drawing is not scanned; a system-variable check list that cannot be read ("Cannot read
   // the system variable check list <path>."), where the drawing is scanned without those checks.
   std::vector<CString> runFailures;
+  // The user cancelled the run in the progress window: the results hold the drawings before.
+  bool cancelled = false;
 
  private:
   // The data source of the tables the run keeps loaded, while it keeps them.

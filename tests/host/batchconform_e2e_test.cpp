@@ -2,8 +2,9 @@
 // remapped to a layer of the standard, Fix Layers and Styles, then Process; the results
 // window's counts, LIST's new layer, and the saved drawing read back with ezdxf. A run over a
 // report's drawings saves those it changed where they are, certifies them and keeps each one's
-// backup, and leaves a drawing it did not change with its file, date and backup; one it
-// certified but cannot save fails the run and stays as it was; a report's Run Batch Certify
+// backup (a later run keeps the backup of the drawing before the first), and leaves a drawing
+// it did not change with its file, date and backup; one it certified but cannot save fails the
+// run and stays as it was; a report's Run Batch Certify
 // leaves the save of a drawing open in the host to its user; a user without the right to
 // certify is refused once, before any drawing is touched; the drawings a report names by a
 // wildcard pattern are certified as those it names by path; one certified while the
@@ -13,7 +14,13 @@
 // drawing the run cannot save keeps its layer mappings and counts nothing fixed; a report that
 // does not read, names a standard that cannot be reached or a mappings file without a standard
 // fails the run and stays as it was; a drawing it lists that is not there or does not read fails
-// it with the reason. A save in the 2004 format keeps a drawing's texts in its own code page.
+// it with the reason, as does a read-only drawing, which stays as it is. A mappings file that cannot
+// be applied stops the automatic conform and fails the run; one that maps a layer twice in other
+// letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
+// these drawings did not take, and its loading names the mappings whose feature is gone; a scan
+// the user cancels conforms nothing on its own; an element
+// mapped to a feature that does not take its type is not changed and not counted fixed. A save in
+// the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -523,6 +530,23 @@ TEST(BatchConformE2E, AReportsBatchCertifySavesOnlyTheDrawingsItCertified) {
   }
 }
 
+// A report's Run Batch Certify over a drawing a batch conform run fixed: the certified drawing
+// is saved, and its backup is still the drawing before the batch conform run, not the conformed
+// drawing the run wrote.
+TEST(BatchConformE2E, AReportsBatchCertifyAfterABatchRunKeepsThatRunsBackup) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql(kLayerZeroStandard);
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf"), backup = setup / "in/marked.bak";
+  const std::string original = nwtest::readText(marked);
+  const auto conformed = BatchConformReport(setup, {marked}, "check 4721\n");
+  ASSERT_EQ(conformed.exitCode, 0) << conformed.out << conformed.err;
+  ASSERT_TRUE(nwtest::readText(backup) == original) << "the backup is not the drawing before the run";
+  const auto certified = ReportBatchCertify(setup, {marked}, "Number of files certified 1 of 1");
+  ASSERT_EQ(certified.exitCode, 0) << certified.out << certified.err;
+  EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos) << "the certified drawing was not saved";
+  EXPECT_TRUE(nwtest::readText(backup) == original) << "the certification replaced the backup with the conformed drawing";
+}
+
 // A report's Run Batch Certify over a drawing open in the host with an edit not yet saved
 // certifies it in the open drawing and leaves its save to the user, as batch conform leaves an
 // open drawing: the file keeps its bytes and gets no backup, the run says so naming the drawing,
@@ -553,24 +577,36 @@ TEST(BatchConformE2E, AReportsBatchCertifyLeavesTheSaveOfAnOpenDrawingToItsUser)
 }
 
 // A report's Run Batch Certify whose certified drawing cannot be saved (past a file-size limit
-// that the smaller report results stay within): the run fails naming the drawing, which stays
+// that the smaller report results stay within, or read-only, which a save would otherwise
+// replace, as its folder lets it): the run fails naming the drawing, which stays
 // byte for byte with no backup, and the totals and the Batch Certify window count it as not
 // certified.
 TEST(BatchConformE2E, AReportsBatchCertifyThatCannotSaveTheDrawingFailsTheRunAndKeepsIt) {
-  const nwtest::DefaultSetup setup;
-  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
-  const std::string before = nwtest::readText(marked);
-  ASSERT_GT(before.size(), 3000u);
-  const auto run = ReportBatchCertify(setup, {marked}, "Number of files certified 0 of 1", {{}, 10000});
-  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-  EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not save certified drawing " + marked.string() +
-                         "."),
-            std::string::npos)
-      << run.err;
-  EXPECT_NE(run.out.find("\"Model\" | \"ERROR DURING CERTIFICATION\""), std::string::npos) << run.out;
-  EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
-  EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
-  EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+    const char* reason;  // after the path
+  };
+  const Case cases[] = {{"past a file-size limit", {{}, 10000}, ""},
+                        {"read-only", {}, " (the file is read-only)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+    const std::string before = nwtest::readText(marked);
+    ASSERT_GT(before.size(), 3000u);
+    if (*c.reason) fs::permissions(marked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto run = ReportBatchCertify(setup, {marked}, "Number of files certified 0 of 1", c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not save certified drawing " + marked.string() +
+                           c.reason + "."),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.out.find("\"Model\" | \"ERROR DURING CERTIFICATION\""), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
+    EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
+    EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
+  }
 }
 
 // A user without the 'Certify' privilege (the demo user) who starts a batch certification, a
@@ -609,14 +645,14 @@ TEST(BatchConformE2E, BatchCertifyWithoutThePrivilegeIsRefusedOnceBeforeTheRun) 
   }
 }
 
-// A report that lists, beside a drawing that is there, one that is not there or does not read
-// (a damaged DXF): the run's box and its failure give the reason the drawing did not open,
-// instead of that it could not be opened for writing, and the drawing that is there is still
-// conformed and saved.
+// A report that lists, beside a drawing that is there, one that is not there, does not read (a
+// damaged DXF) or is read-only: the run's box and its failure give the reason the drawing did
+// not open, the read-only drawing stays byte for byte with no backup, instead of being replaced
+// by the conformed one, and the drawing that is there is still conformed and saved.
 TEST(BatchConformE2E, ADrawingTheReportListsThatDoesNotOpenIsNamedWithTheReason) {
   struct Case {
     const char* name;
-    const char* contents;  // of the drawing; none: not there
+    const char* contents;  // of the drawing; none: not there, or a read-only copy of the other
     const char* said;      // before its path
     const char* reason;    // after it
   };
@@ -624,21 +660,33 @@ TEST(BatchConformE2E, ADrawingTheReportListsThatDoesNotOpenIsNamedWithTheReason)
       {"not there", nullptr, "Can not find drawing :", "."},
       {"damaged", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\n", "Can not open drawing :",
        " (other.dxf line 7: the file ends after group code 8)."},
+      {"read-only", nullptr, "Can not open file for writing :", " (the file is read-only)."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
     setup.standardsSql(kLayerZeroStandard);
     const fs::path drawing = ConformingDrawing(setup, "plan.dxf"), other = setup / "in/other.dxf";
+    const bool readOnly = std::string(c.name) == "read-only";
     if (c.contents) nwtest::writeText(other, c.contents);
+    if (readOnly) {
+      fs::copy_file(drawing, other);
+      fs::permissions(other, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
     const std::string before = nwtest::readText(drawing);
     const std::string line = c.said + other.string() + c.reason;
     const auto run =
         BatchConformReport(setup, {drawing, other}, "check 4721\ncheck 4722\n", true, "msgbox ok \"" + line + "\"\n");
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + line), std::string::npos) << run.err;
-    EXPECT_EQ(run.err.find("for writing"), std::string::npos) << run.err;
+    if (!readOnly) {
+      EXPECT_EQ(run.err.find("for writing"), std::string::npos) << run.err;
+    }
     EXPECT_FALSE(nwtest::readText(drawing) == before) << "the drawing that is there was not saved";
+    if (readOnly) {
+      EXPECT_TRUE(nwtest::readText(other) == before) << "the read-only drawing was written";
+      EXPECT_FALSE(fs::exists(setup / "in/other.bak"));
+    }
   }
 }
 
@@ -748,6 +796,244 @@ TEST(BatchConformE2E, AMappingFileThatCannotBeOpenedStopsTheAutomaticConformAndF
   EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: " + refusal), std::string::npos) << run.err;
   EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
   EXPECT_FALSE(fs::exists(setup / "in/colors.bak"));
+}
+
+// The same over a mappings file that is there but cannot be applied: one cut short (it ends
+// before its mappings do) and one made for another standard. The box names the file and why,
+// Process does not run, and the run fails, instead of conforming silently without the mappings
+// and with the options the refused file holds (here Fix Layers and Styles).
+TEST(BatchConformE2E, AMappingFileThatCannotBeAppliedStopsTheAutomaticConformAndFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/mapped.rpt";
+  const fs::path mappings = setup / "in/mappings.nwxmap";
+  const auto saved = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                openBatchConform(setup) + kRemapRedToWalls +
+                                    "check 4721\nclick 5523\nmenu \"Save Mappings In File...\"\nfile \"" +
+                                    mappings.string() + "\"\nclose\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  const std::string whole = nwtest::readText(mappings);
+  ASSERT_NE(whole.find("<FixLayersAndStyles>ON</FixLayersAndStyles>"), std::string::npos) << whole;
+  std::string elsewhere = whole;
+  elsewhere.replace(elsewhere.find("<DataSource>Standards<"), 22, "<DataSource>Elsewhere<");
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), mappings.string(), "Standards", "Demo", drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const std::string before = nwtest::readText(drawing);
+  const std::pair<std::string, std::string> cases[] = {
+      {whole.substr(0, whole.find("<SymMapping>")), "the file ends before its mappings do"},
+      {elsewhere, "Datasources not matching!!!"},
+  };
+  for (const auto& [text, why] : cases) {
+    SCOPED_TRACE(why);
+    nwtest::writeText(mappings, text);
+    const std::string refusal = "Can not apply the mappings of file :" + mappings.string() + " (" + why + ")";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\ncheck 4310\ncheck 5525\nclick 4181\nmsgbox ok \"" + refusal +
+                                    "\"\nwindow 218\nshow\nclose\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: " + refusal), std::string::npos) << run.err;
+    EXPECT_NE(run.out.find("4721 Button [ ] \"Fix Layers and Styles\""), std::string::npos)
+        << "the refused file's options were taken\n" << run.out;
+    EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
+    EXPECT_FALSE(fs::exists(setup / "in/colors.bak"));
+  }
+}
+
+// A mappings file for the demo standard whose layer mapping holds `items` (drawing layer, standard layer).
+std::string LayerMappingsFile(const std::vector<std::pair<std::string, std::string>>& items) {
+  std::string text = "<BatchConformMappings>\r\n<Header>\r\n<NWXVersion>8.30.07</NWXVersion>\r\n<DbInfo>\r\n"
+                     "<DataSource>Standards</DataSource>\r\n<FeatureTable>\r\n<FeatureTableName>Demo</FeatureTableName>\r\n"
+                     "<FeatureTableVersion>1.0</FeatureTableVersion>\r\n</FeatureTable>\r\n</DbInfo>\r\n</Header>\r\n"
+                     "<LayerMapping>\r\n";
+  for (const auto& [from, to] : items)
+    text += "<LayerMappingItem>\r\n<DwgLayer>" + from + "</DwgLayer>\r\n<DbDataSrc>Standards</DbDataSrc>\r\n"
+            "<DbFeatureTable>Demo</DbFeatureTable>\r\n<DbLayer>" + to + "</DbLayer>\r\n</LayerMappingItem>\r\n";
+  return text + "</LayerMapping>\r\n<SymMapping>\r\n</SymMapping>\r\n<LayerToFeatureMapping>\r\n"
+                "</LayerToFeatureMapping>\r\n</BatchConformMappings>\r\n";
+}
+
+// A mappings file that maps one drawing layer twice, in other letter cases (RED and red), as
+// a hand-edited or merged file may, or once as red, which the user then maps again in the
+// dialog: the later mapping is the one applied, whichever comes first, and Batch Conform then
+// shows the layer under the name the drawing has, instead of one mapping renaming the layer in
+// the drawing while the other renamed it in the dialog.
+TEST(BatchConformE2E, TheLaterOfTwoMappingsOfOneLayerIsTheOneApplied) {
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> items;
+    std::string run;  // the answers that run the report and Process: automatically, or after a remap
+    std::string target;
+  };
+  const Case cases[] = {
+      {{{"red", "BOUNDARY"}, {"RED", "WALLS"}}, "check 5525\nclick 4181\n", "WALLS"},
+      {{{"RED", "WALLS"}, {"red", "BOUNDARY"}}, "check 5525\nclick 4181\n", "BOUNDARY"},
+      {{{"red", "BOUNDARY"}}, std::string("click 4181\nwindow 218\n") + kRemapRedToWalls + "click IDOK\n", "WALLS"},
+  };
+  for (const auto& [items, runs, target] : cases) {
+    SCOPED_TRACE(target + " " + runs);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/mapped.rpt";
+    const fs::path mappings = setup / "in/mappings.nwxmap";
+    nwtest::writeText(mappings, LayerMappingsFile(items));
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), mappings.string(), "Standards", "Demo", drawing.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const Saved before = readSaved(drawing);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\ncheck 4310\n" + runs +
+                                    "window 5515\nshow\nclick IDCANCEL\nwindow 218\nshow\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("1   remapped layers"), std::string::npos) << run.out;
+    const Saved after = readSaved(drawing);
+    EXPECT_EQ(after.layers.count("RED"), 0u);
+    ASSERT_EQ(after.layers.count(target), 1u);
+    for (const auto& [handle, line] : before.entities) {
+      std::string expected = line;
+      if (const auto at = expected.find("layer=RED"); at != std::string::npos) expected.replace(at, 9, "layer=" + target);
+      EXPECT_EQ(after.entities.at(handle), expected);
+    }
+    const std::string dialog = run.out.substr(run.out.rfind("window 218"));
+    EXPECT_NE(dialog.find("\"" + target + " (14)\""), std::string::npos) << dialog;
+  }
+}
+
+// Batch conform over a report of two drawings with its mappings file and "Conform automatically",
+// whose scan the user cancels in the progress window, in the first drawing or in the second:
+// nothing is conformed on its own — neither the drawing scanned before the cancel (its mapped
+// layer RED) nor any other, and no "Batch Conform : Done !!!" over a run that did nothing asked —
+// and Batch Conform shows what the scan found before the cancel for the user to decide.
+TEST(BatchConformE2E, ACancelledScanConformsNothingAutomatically) {
+  const std::pair<const char*, const char*> cases[] = {{"2", nullptr}, {"30", "\"RED (14)\""}};
+  for (const auto& [step, shown] : cases) {
+    SCOPED_TRACE(step);
+    const nwtest::DefaultSetup setup;
+    const fs::path first = setup.corpusCopy("colors.dxf"), second = setup.corpusCopy("text.dxf");
+    const fs::path rpt = setup / "in/mapped.rpt", mappings = setup / "in/mappings.nwxmap";
+    nwtest::writeText(mappings, LayerMappingsFile({{"RED", "WALLS"}}));
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), mappings.string(), "Standards", "Demo", first.string(),
+                                         second.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const std::string firstBefore = nwtest::readText(first), secondBefore = nwtest::readText(second);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                                setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                    rpt.string() + "\"\ncheck 4310\ncheck 5525\nclick 4181\ncancel " + step +
+                                    "\nwindow 218\nshow\nclose\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Batch Conform : Done"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("window 5515"), std::string::npos) << run.out;
+    EXPECT_TRUE(nwtest::readText(first) == firstBefore) << "the drawing scanned before the cancel was conformed";
+    EXPECT_TRUE(nwtest::readText(second) == secondBefore) << "the drawing the cancel fell in was conformed";
+    EXPECT_EQ(nwtest::namesIn(setup / "in"), (std::vector<std::string>{"colors.dxf", "mapped.rpt", "mappings.nwxmap",
+                                                                     "open.dxf", "text.dxf"}));
+    if (shown) {
+      EXPECT_NE(run.out.find(shown), std::string::npos) << run.out;
+    }
+  }
+}
+
+// Mappings saved over the file they were loaded from, in a drawing that lacks a symbology the
+// file maps (a NOTES text mapped to the feature Notes in another drawing): the file keeps that
+// mapping byte for byte beside the layer remap the user added, instead of losing it because no
+// group of these drawings took it; loaded again in the drawing that has the text, it maps it.
+TEST(BatchConformE2E, MappingsSavedAgainKeepTheFilesMappingsTheDrawingsDidNotTake) {
+  const nwtest::DefaultSetup setup;
+  const fs::path notes = setup / "in/notes.dxf", mappings = setup / "out/site.nwxmap";
+  ASSERT_EQ(setup.python("notes.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES')\n"
+                         "doc.styles.add('NOTES', font='txt.shx')\n"
+                         "doc.modelspace().add_text('Note', height=1, dxfattribs={'layer': 'NOTES', "
+                         "'color': 5, 'style': 'NOTES'})\ndoc.saveas(sys.argv[1])\n",
+                         {notes.string()})
+                .err,
+            "");
+  const std::string group = "Text: Object type: Text, Layer: NOTES,Color: 5, Weight: ByLayer, Style: BYLAYER (1)";
+  const std::string save = "click 5523\nmenu \"Save Mappings In File...\"\nfile \"" + mappings.string() + "\"\n";
+  const std::string load = "click 5523\nmenu \"Load Mappings From File...\"\nfile \"" + mappings.string() + "\"\n";
+  const auto first = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", notes.string()},
+                                openBatchConform(setup) + "click 5526\nmenu 5534\nselect 1000 \"" + group +
+                                    "\"\nselect 4044 \"Notes\"\nclick 4208\n" + save + "close\n");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const std::string earlier = nwtest::readText(mappings);
+  const std::size_t itemStart = earlier.find("<SymMappingItem>"), itemEnd = earlier.find("</SymMapping>");
+  ASSERT_NE(itemStart, std::string::npos) << earlier;
+  const std::string item = earlier.substr(itemStart, itemEnd - itemStart);
+
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const auto second = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                 openBatchConform(setup) + load + "window 4087\nclick IDOK\nwindow 218\n" +
+                                     kRemapRedToWalls + save + "msgbox yes \"Overwrite existing file ?\"\nclose\n");
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  const std::string rewritten = nwtest::readText(mappings);
+  EXPECT_NE(rewritten.find("<SymMapping>\r\n" + item + "</SymMapping>"), std::string::npos)
+      << "the file's mapping of the NOTES text was lost\n" << rewritten;
+  EXPECT_NE(rewritten.find("<DwgLayer>RED</DwgLayer>"), std::string::npos) << rewritten;
+
+  const auto third = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", notes.string()},
+                                openBatchConform(setup) + load + "window 4087\nshow\nclick IDOK\nwindow 218\nclose\n");
+  ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
+  EXPECT_NE(third.out.find("Symbology mappings\\t1\\r\\nElement mappings\\t\\t1"), std::string::npos) << third.out;
+}
+
+// Process over a group of polylines and a circle mapped to Walls, a feature that takes lines
+// only (its match types), beside a text mapped to Notes: the three elements are named as not
+// conformed, stay as they were, count as invalid and stay in the dialog for another mapping, and
+// the run fails, instead of taking the feature's layer, colour and linetype, counting as fixed
+// and being found faulty again by the next scan; the text is conformed, and nothing else changes.
+TEST(BatchConformE2E, AnElementTheMappedFeatureDoesNotTakeIsNotCountedFixed) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const Saved before = readSaved(drawing);
+  const std::string polylines = "Polyline: Object type: Linear, Layer: RED,Color: ByLayer, Weight: ByLayer, Style: BYLAYER (3)";
+  const std::string mapping = "click 5526\nmenu 5534\nselect 1000 \"" + polylines +
+                              "\"\nselect 4044 \"Walls\"\nclick 4208\nselect 1000 \"Text: Object type: Text, Layer: "
+                              "BLUE,Color: 30, Weight: ByLayer, Style: BYLAYER (1)\"\nselect 4044 \"Notes\"\nclick 4208\n";
+  const auto line = [&drawing](const char* handle) {
+    return "Can not conform element in " + drawing.string() + ", handle = " + handle +
+           ": feature Walls does not take its element type.";
+  };
+  // The box names the three; the failure's text, cut after a few lines, the first two.
+  const auto run = BatchConformReport(setup, {drawing}, mapping, false, "msgbox ok \"" + line("343") + "\"\n", {},
+                                      "window 218\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  for (const char* handle : {"31E", "34A"}) EXPECT_NE(run.err.find(line(handle)), std::string::npos) << run.err;
+  const std::size_t results = run.out.find("window 5515"), dialog = run.out.find("window 218", results);
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  const std::string shown = run.out.substr(results, dialog - results);
+  EXPECT_NE(shown.find("1   fixed objects"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("3   invalid"), std::string::npos) << shown;
+  EXPECT_NE(run.out.find("\"" + polylines + "\"", dialog), std::string::npos) << run.out.substr(dialog);
+  const Saved after = readSaved(drawing);
+  for (const auto& [handle, line] : before.entities) {
+    if (handle == "242") {
+      EXPECT_NE(after.entities.at(handle).find("layer=NOTES"), std::string::npos) << after.entities.at(handle);
+    } else {
+      EXPECT_EQ(after.entities.at(handle), line);
+    }
+  }
+}
+
+// A mappings file whose symbology mapping names a feature its table no longer holds (Gone, id
+// 99, in Demo): loading it says so by name beside the counts, instead of dropping the mapping
+// without a word.
+TEST(BatchConformE2E, LoadingMappingsNamesTheFeaturesThatAreGone) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), mappings = setup / "in/gone.nwxmap";
+  std::string text = LayerMappingsFile({});
+  text.replace(text.find("<SymMapping>\r\n") + 14, 0,
+               "<SymMappingItem>\r\n<DwgSym></DwgSym>\r\n<DbDataSrc>Standards</DbDataSrc>\r\n<DbFeatureTable>Demo"
+               "</DbFeatureTable>\r\n<DbFeatureId>99</DbFeatureId>\r\n<DbFeatureName>Gone</DbFeatureName>\r\n"
+               "<DbFeatureSymAux></DbFeatureSymAux>\r\n<DbSym></DbSym>\r\n</SymMappingItem>\r\n");
+  nwtest::writeText(mappings, text);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                              openBatchConform(setup) + "click 5523\nmenu \"Load Mappings From File...\"\nfile \"" +
+                                  mappings.string() + "\"\nwindow 4087\nshow\nclick IDOK\nwindow 218\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Symbology mappings\\t0\\r\\nElement mappings\\t\\t0\\r\\n\\r\\nFollowing mappings name "
+                         "features that are no longer in their feature tables : \\r\\nDemo: Gone (99)\\r\\n"),
+            std::string::npos)
+      << run.out;
 }
 
 // A report typed at "Input .rpt file :" that is not there or does not read: its box says it is
@@ -994,6 +1280,40 @@ TEST(BatchConformE2E, DrawingsWhoseNamesDifferOnlyInCaseAreEachProcessed) {
     EXPECT_NE(nwtest::readText(drawing).find("$ACADVER\n  1\nAC1018\n"), std::string::npos) << drawing;
     EXPECT_TRUE(fs::exists(fs::path(drawing).replace_extension(".bak"))) << drawing;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A second run that changes a drawing the first run conformed (it remaps another layer) leaves
+// the backup the first run made, the drawing before any run, instead of replacing it with the
+// first run's output; a drawing its user saved after a run is backed up as the user saved it.
+TEST(BatchConformE2E, ASecondRunKeepsTheBackupOfTheDrawingBeforeTheFirst) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), backup = setup / "in/colors.bak";
+  const std::string original = nwtest::readText(drawing);
+  const auto first = BatchConformReport(setup, {drawing}, kRemapRedToWalls, false, "", {}, "window 218\nclose\n");
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  ASSERT_TRUE(nwtest::readText(backup) == original) << "the backup is not the drawing before the run";
+  const std::string conformed = nwtest::readText(drawing);
+  const auto second = BatchConformReport(
+      setup, {drawing}, "select 1000 \"BLUE (14)\"\nclick 4956\nclick 4956\nselect 4044 \"BOUNDARY\"\nclick 4208\n", false, "", {},
+      "window 218\nclose\n");
+  ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
+  const Saved remapped = readSaved(drawing);
+  EXPECT_EQ(remapped.layers.count("BLUE"), 0u) << "the second run did not remap BLUE";
+  EXPECT_TRUE(nwtest::readText(backup) == original) << "the second run replaced the backup with the conformed drawing";
+
+  // The user draws a line and saves: the next run's backup is the drawing as the user saved it.
+  const auto edited = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
+                                 "prompt \"\"\n");
+  ASSERT_EQ(edited.exitCode, 0) << edited.out << edited.err;
+  const std::string saved = nwtest::readText(drawing);
+  const auto third = BatchConformReport(setup, {drawing}, "check 4748\n", false, "", {}, "window 218\nclose\n");
+  ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
+  EXPECT_FALSE(nwtest::readText(drawing) == saved) << "the third run did not brand the drawing";
+  EXPECT_TRUE(nwtest::readText(backup) == saved) << "the backup is not the drawing the user saved";
 }
 
 }  // namespace

@@ -242,6 +242,11 @@ bool ReadTextFile(CString path, CString& text) {
   }
 }
 
+bool IsReadOnlyFile(const CString& path) {
+  const DWORD attributes = GetFileAttributesW(path.GetString());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
 std::optional<std::filesystem::file_time_type> GetFileWriteTime(const CString& path) {
   const nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path.GetString()));
   if (!resolved) return std::nullopt;

@@ -75,6 +75,9 @@ CString GetClientCacheFolder();
 bool ReadTextFile(CString path, CString& text);
 // The file's last write time; none when it cannot be examined.
 std::optional<std::filesystem::file_time_type> GetFileWriteTime(const CString& path);
+// Whether the file is there and marked read-only: not to be replaced, though its folder would let
+// a save do it.
+bool IsReadOnlyFile(const CString& path);
 // Gives the file that last write time (a cache file dated as what it was made from); false when
 // it cannot.
 bool SetFileWriteTime(const CString& path, std::filesystem::file_time_type written);
