@@ -22,6 +22,21 @@ namespace fs = std::filesystem;
 
 constexpr char kShowComparison[] = "window 4943\nshow\nclick IDOK\n";
 
+// Makes in/template.dxf and in/plan.dxf with the ezdxf script `make` (given the two paths in that
+// order), then brings the drawing in line with the template through the comparison, saving it in
+// out/; a script that fails gives its own run, which the caller's exit-status check shows.
+nwtest::RunResult SyncMadeDrawing(const nwtest::DefaultSetup& setup, const std::string& make) {
+  const fs::path script = setup / "make.py", templateDrawing = setup / "in/template.dxf",
+                 drawing = setup / "in/plan.dxf";
+  nwtest::writeText(script, make);
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
+  if (made.exitCode != 0) return made;
+  return setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
+                    "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
+                        "msgbox ok \"Synchronization completed successfully.\"\n");
+}
+
 TEST(TemplateSyncE2E, AKindThatCannotBeComparedFailsTheCommand) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
@@ -87,19 +102,11 @@ TEST(TemplateSyncE2E, TheHostsTemplateHasNoMultileaderStylesToBringIn) {
 // and the sync gives that one layer the template's definition, the drawing's line staying on it.
 TEST(TemplateSyncE2E, ANameSpelledInAnotherCaseIsTheDrawingsOwnEntry) {
   const nwtest::DefaultSetup setup;
-  const fs::path script = setup / "make.py";
-  nwtest::writeText(script,
-                    "import sys, ezdxf\n"
-                    "t = ezdxf.new('R2018')\nt.layers.add('Walls', color=4)\nt.saveas(sys.argv[1])\n"
-                    "d = ezdxf.new('R2018')\nd.layers.add('WALLS', color=2)\n"
-                    "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\nd.saveas(sys.argv[2])\n");
-  const fs::path templateDrawing = setup / "in/template.dxf", drawing = setup / "in/plan.dxf";
-  fs::create_directories(drawing.parent_path());
-  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
-                              "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
-                                  "msgbox ok \"Synchronization completed successfully.\"\n");
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\nt.layers.add('Walls', color=4)\nt.saveas(sys.argv[1])\n"
+      "d = ezdxf.new('R2018')\nd.layers.add('WALLS', color=2)\n"
+      "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\nd.saveas(sys.argv[2])\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("Layers\n\tMissing : \n\n\tDifferent : \n\t1.Walls\n"), std::string::npos) << run.out;
   const auto saved = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {(setup / "out/plan.dxf").string()});
@@ -124,27 +131,20 @@ TEST(TemplateSyncE2E, WithNoDrawingOpenTheCommandSaysSoAndFails) {
 // saved drawing is sound for ezdxf's strict audit and for LibreCAD.
 TEST(TemplateSyncE2E, ADimensionStyleBringsItsLinetypesAndArrowheadBlocksAlong) {
   const nwtest::DefaultSetup setup;
-  const fs::path script = setup / "make.py";
-  nwtest::writeText(script,
-                    "import sys, ezdxf\n"
-                    "t = ezdxf.new('R2018')\n"
-                    "t.linetypes.add('EXTDASH', pattern=[0.5, 0.25, -0.25], description='Ext dash __ __')\n"
-                    "t.blocks.new('MYARROW').add_line((-1, 0), (0, 0))\n"
-                    "style = t.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 3.5\nstyle.dxf.dimtxsty = 'Standard'\n"
-                    "style.set_arrows(blk='MYARROW', blk2='OPEN30')\nstyle.dxf.dimltex1 = 'EXTDASH'\n"
-                    "t.saveas(sys.argv[1])\n"
-                    "d = ezdxf.new('R2018')\nd.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
-                    "d.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
-  const fs::path templateDrawing = setup / "in/template.dxf", drawing = setup / "in/plan.dxf";
-  fs::create_directories(drawing.parent_path());
-  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
-                              "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
-                                  "msgbox ok \"Synchronization completed successfully.\"\n");
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\n"
+      "t.linetypes.add('EXTDASH', pattern=[0.5, 0.25, -0.25], description='Ext dash __ __')\n"
+      "t.blocks.new('MYARROW').add_line((-1, 0), (0, 0))\n"
+      "style = t.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 3.5\nstyle.dxf.dimtxsty = 'Standard'\n"
+      "style.set_arrows(blk='MYARROW', blk2='OPEN30')\nstyle.dxf.dimltex1 = 'EXTDASH'\n"
+      "t.saveas(sys.argv[1])\n"
+      "d = ezdxf.new('R2018')\nd.dimstyles.add('ARCH').dxf.dimtxt = 5.0\n"
+      "d.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
 
   const fs::path saved = setup / "out/plan.dxf";
+  const fs::path script = setup / "read.py";
   nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
                             "style = doc.dimstyles.get('ARCH')\n"
                             "for name in ('dimltex1', 'dimblk', 'dimblk2'):\n"
@@ -169,22 +169,15 @@ TEST(TemplateSyncE2E, ADimensionStyleBringsItsLinetypesAndArrowheadBlocksAlong) 
 // them, as the signed 32-bit numbers their groups hold (a strict reader refuses others).
 TEST(TemplateSyncE2E, AMultileaderStyleBroughtInKeepsItsColoursAsTheTemplateWritesThem) {
   const nwtest::DefaultSetup setup;
-  const fs::path script = setup / "make.py";
-  nwtest::writeText(script,
-                    "import sys, ezdxf\n"
-                    "t = ezdxf.new('R2018')\nstyle = t.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
-                    "style.dxf.text_color = -1056964608\nstyle.dxf.leader_line_color = -1023410175\n"
-                    "style.dxf.block_color = -1023410173\nt.saveas(sys.argv[1])\n"
-                    "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
-  const fs::path templateDrawing = setup / "in/template.dxf", drawing = setup / "in/plan.dxf";
-  fs::create_directories(drawing.parent_path());
-  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
-                              "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
-                                  "msgbox ok \"Synchronization completed successfully.\"\n");
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\nstyle = t.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
+      "style.dxf.text_color = -1056964608\nstyle.dxf.leader_line_color = -1023410175\n"
+      "style.dxf.block_color = -1023410173\nt.saveas(sys.argv[1])\n"
+      "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("MLeader styles\n\tMissing : \n\t1.CALLOUT\n"), std::string::npos) << run.out;
+  const fs::path script = setup / "read.py";
   nwtest::writeText(script, "import sys, ezdxf\nstyle = ezdxf.readfile(sys.argv[1]).mleader_styles.get('CALLOUT')\n"
                             "print(style.dxf.text_color, style.dxf.leader_line_color, style.dxf.block_color)\n");
   const auto read = nwtest::runPython(script, {(setup / "out/plan.dxf").string()});
@@ -198,25 +191,18 @@ TEST(TemplateSyncE2E, AMultileaderStyleBroughtInKeepsItsColoursAsTheTemplateWrit
 // finds them alike.
 TEST(TemplateSyncE2E, AnR12TemplateLeavesWhatItCannotHoldAsTheDrawingHasIt) {
   const nwtest::DefaultSetup setup;
-  const fs::path script = setup / "make.py";
-  nwtest::writeText(script,
-                    "import sys, ezdxf\n"
-                    "t = ezdxf.new('R12')\nt.layers.add('WALLS', color=4)\n"
-                    "t.dimstyles.add('ARCH').dxf.dimtxt = 4.0\nt.saveas(sys.argv[1])\n"
-                    "d = ezdxf.new('R2018')\nd.styles.add('NOTES', font='romans.shx')\n"
-                    "walls = d.layers.add('WALLS', color=2, lineweight=50)\nwalls.description = 'Outer'\n"
-                    "style = d.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 2.5\nstyle.dxf.dimdec = 2\n"
-                    "style.dxf.dimdsep = 44\nstyle.dxf.dimtxsty = 'NOTES'\n"
-                    "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\nd.saveas(sys.argv[2])\n");
-  const fs::path templateDrawing = setup / "in/template.dxf", drawing = setup / "in/plan.dxf";
-  fs::create_directories(drawing.parent_path());
-  const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto run = setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
-                              "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
-                                  "msgbox ok \"Synchronization completed successfully.\"\n");
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R12')\nt.layers.add('WALLS', color=4)\n"
+      "t.dimstyles.add('ARCH').dxf.dimtxt = 4.0\nt.saveas(sys.argv[1])\n"
+      "d = ezdxf.new('R2018')\nd.styles.add('NOTES', font='romans.shx')\n"
+      "walls = d.layers.add('WALLS', color=2, lineweight=50)\nwalls.description = 'Outer'\n"
+      "style = d.dimstyles.add('ARCH')\nstyle.dxf.dimtxt = 2.5\nstyle.dxf.dimdec = 2\n"
+      "style.dxf.dimdsep = 44\nstyle.dxf.dimtxsty = 'NOTES'\n"
+      "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\nd.saveas(sys.argv[2])\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   const fs::path saved = setup / "out/plan.dxf";
+  const fs::path script = setup / "read.py";
   nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
                             "walls = doc.layers.get('WALLS')\n"
                             "print(walls.dxf.color, walls.dxf.lineweight, walls.description)\n"
@@ -225,7 +211,7 @@ TEST(TemplateSyncE2E, AnR12TemplateLeavesWhatItCannotHoldAsTheDrawingHasIt) {
   const auto read = nwtest::runPython(script, {saved.string()});
   EXPECT_EQ(read.out, "4 50 Outer\n4.0 2 44 NOTES\n") << read.err;
   const auto again = setup.host({saved.string(), "-c", "QVSSYNCWITHFILE"},
-                                "file \"" + templateDrawing.string() + "\"\n" + kShowComparison);
+                                "file \"" + (setup / "in/template.dxf").string() + "\"\n" + kShowComparison);
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
   for (const char* kind : {"Layers", "Dimension Styles"})
     EXPECT_NE(again.out.find(std::string(kind) + "\n\tMissing : \n\n\tDifferent : \n\n"), std::string::npos)
