@@ -23,10 +23,6 @@ constexpr wchar_t kLevelTooLow[] = L"CONFORMANCE LEVEL TOO LOW";
 constexpr wchar_t kCertificationError[] = L"ERROR DURING CERTIFICATION";
 constexpr wchar_t kMissingMarker[] = L"MISSING MARKER CELL";
 
-// A level in per cent with decimals (99.9) is held by a double only nearly, and so is the ratio:
-// a layout exactly at its level must not fall short of it by their rounding.
-bool ReachesLevel(double ratio, double level) { return ratio >= level - 1e-9; }
-
 std::uint64_t Now() { return static_cast<std::uint64_t>(std::time(nullptr)); }
 
 // Whether a marker of the table sits in the layout of that name.
@@ -93,7 +89,7 @@ bool CReportRunner::CertifyLayout(AcDbDatabase* database, LayoutResult& layout,
     } else if (const auto levels = nw::plugin::ParseCertificationLevels(levelsText); levels && !levels->empty()) {
       info.certifyLevel = levels->front() / 100.0;
       info.conformanceLevel = ratio;
-      if (ReachesLevel(ratio, info.certifyLevel))
+      if (nw::plugin::ReachesCertificationLevel(ratio, info.certifyLevel))
         certify = true;
       else
         info.status = kLevelTooLow;
