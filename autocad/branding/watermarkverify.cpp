@@ -10,6 +10,7 @@
 #include "autocad/branding/drawingchecksums.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/certhistory.h"
+#include "autocad/main/configvalues.h"
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/session.h"
 #include "autocad/main/subsystemwiring.h"
@@ -25,8 +26,6 @@ constexpr int kStateInvalid = 1;
 constexpr int kStateModified = 2;
 constexpr int kStateConformFailed = 3;
 constexpr int kMaxStatusLength = 127;
-// Levels are fractions computed from counts; a level this close to the required one meets it.
-constexpr double kLevelTolerance = 1e-9;
 
 // Set for the whole of a verification; reactors fire while it changes watermarks.
 bool& VerificationRunning() {
@@ -214,7 +213,7 @@ bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDa
     rechecked.conformancelevel = 1.0 - static_cast<double>(rechecked.errors) / rechecked.checked;
   // A drawing that no longer meets its certification level is not certified again: the
   // watermark stays modified instead of reading valid over a drawing below its level.
-  if (rechecked.conformancelevel + kLevelTolerance < rechecked.certlevel) {
+  if (!nw::plugin::ReachesCertificationLevel(rechecked.conformancelevel, rechecked.certlevel)) {
     acutPrintf(L"Dynamic watermark : drawing does not meet the certification level.\n");
     return false;
   }

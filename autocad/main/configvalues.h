@@ -7,7 +7,8 @@
 // the environment; a reference that expands to nothing empties the whole value. The value
 // forms: IsOnValue ("1", "ON", "YES", "TRUE" without case), IsOffValue (the inverted keys'
 // "0", "OFF", "NO", "FALSE"). ParseCertificationLevels gives a strictly increasing list ending
-// at 100 or more, or nothing for a malformed text. All functions are pure apart from the file
+// at 100 or more, or nothing for a malformed text; ReachesCertificationLevel tells whether a
+// conformance ratio meets a level (both fractions). All functions are pure apart from the file
 // and environment reads; none reports to the user.
 #pragma once
 
@@ -34,5 +35,9 @@ bool IsOffValue(const std::wstring& value);
 
 // Empty optional for a malformed text (the caller prints the error).
 std::optional<std::vector<double>> ParseCertificationLevels(const std::wstring& text);
+
+// A level in per cent with decimals (99.9) is held by a double only nearly, and so is a ratio
+// of counts: a ratio exactly at its level must not fall short of it by their rounding.
+inline bool ReachesCertificationLevel(double ratio, double level) { return ratio + 1e-9 >= level; }
 
 }  // namespace nw::plugin

@@ -89,7 +89,7 @@ bool CReportRunner::CertifyLayout(AcDbDatabase* database, LayoutResult& layout,
     } else if (const auto levels = nw::plugin::ParseCertificationLevels(levelsText); levels && !levels->empty()) {
       info.certifyLevel = levels->front() / 100.0;
       info.conformanceLevel = ratio;
-      if (ratio >= info.certifyLevel)
+      if (nw::plugin::ReachesCertificationLevel(ratio, info.certifyLevel))
         certify = true;
       else
         info.status = kLevelTooLow;

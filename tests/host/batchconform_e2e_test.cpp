@@ -236,13 +236,17 @@ nwtest::RunResult BatchConformReport(const nwtest::DefaultSetup& setup, const st
 
 // A conforming drawing in in/ with a marker cell (the administrator's watermark Add, in model
 // space), which a passing certification fills.
-fs::path MarkedDrawing(const nwtest::DefaultSetup& setup, const std::string& name) {
-  const fs::path marked = ConformingDrawing(setup, name);
+void MarkDrawing(const nwtest::DefaultSetup& setup, const fs::path& marked) {
   const auto marking = setup.host({marked.string(), "-c", "QVSDBCONNECT", "-c", "_watermark", "--save-as",
                                    (setup / "in").string()},
                                   setup.loginAnswers("admin") +
                                       "prompt \"Add\"\nprompt \"200,20\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
   EXPECT_EQ(marking.exitCode, 0) << marking.out << marking.err;
+}
+
+fs::path MarkedDrawing(const nwtest::DefaultSetup& setup, const std::string& name) {
+  const fs::path marked = ConformingDrawing(setup, name);
+  MarkDrawing(setup, marked);
   return marked;
 }
 
@@ -545,6 +549,30 @@ TEST(BatchConformE2E, AReportsBatchCertifyAfterABatchRunKeepsThatRunsBackup) {
   ASSERT_EQ(certified.exitCode, 0) << certified.out << certified.err;
   EXPECT_NE(nwtest::readText(marked).find("CERTIFIED001"), std::string::npos) << "the certified drawing was not saved";
   EXPECT_TRUE(nwtest::readText(backup) == original) << "the certification replaced the backup with the conformed drawing";
+}
+
+// A certification level with a fraction against a layout's conformance: a layout exactly at the
+// level (999 of 1,000 elements conforming against 99.9 %) is certified, one just below it is not.
+TEST(BatchConformE2E, ALayoutExactlyAtAFractionalCertificationLevelIsCertified) {
+  const struct {
+    const char* copies;  // copies of the drawing's conforming line, beside one faulty line
+    const char* certified;
+    const char* status;
+  } cases[] = {{"998", "Number of files certified 1 of 1", "CERTIFIED"},
+               {"997", "Number of files certified 0 of 1", "CONFORMANCE LEVEL TOO LOW"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copies);
+    const nwtest::DefaultSetup setup;
+    const auto config = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CERTPERCENT_VALUES=99.9\n");
+    const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
+    const auto copied = nwtest::runPython(nwtest::checkScript("copied_lines_dxf.py"), {drawing.string(), c.copies});
+    ASSERT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+    MarkDrawing(setup, drawing);
+    const auto run = ReportBatchCertify(setup, {drawing}, c.certified);
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.status), std::string::npos) << run.out;
+  }
 }
 
 // A report's Run Batch Certify over a drawing open in the host with an edit not yet saved
