@@ -490,3 +490,36 @@ TEST(CompareE2E, AMergeThatCannotBeSavedSaysSoAndFailsTheRun) {
 }
 
 }  // namespace
+
+// A dimension copied into a drawing that has dimensions of its own brings its picture as a new
+// anonymous block; the drawing's own dimensions keep theirs. Each drawing's dimension (style
+// MYDIM) draws its dimension lines in its own colour, 1 in drawing one and 3 in drawing two.
+TEST(CompareE2E, ACopiedDimensionLeavesTheTargetsDimensionsTheirPictures) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, end, colour in ((sys.argv[1], 10, 1), (sys.argv[2], 20, 3)):\n"
+      "    doc = ezdxf.new('R2018', setup=True)\n"
+      "    doc.dimstyles.new('MYDIM', dxfattribs={'dimclrd': colour})\n"
+      "    doc.modelspace().add_linear_dim(base=(0, 5), p1=(0, 0), p2=(end, 0), dimstyle='MYDIM').render()\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
+          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 1\nclick 5215\nclick 5230\n" +
+          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // Each dimension by its measured end: the colours of its picture's lines.
+  const std::string pictures =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for dim in sorted(doc.modelspace().query('DIMENSION'), key=lambda d: d.dxf.defpoint3.x):\n"
+      "    block = doc.blocks.get(dim.dxf.geometry)\n"
+      "    print(dim.dxf.defpoint3.x, sorted({e.dxf.color for e in block.query('LINE') if e.dxf.color != 256}))\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", pictures, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "10.0 [1]\n20.0 [3]\n");
+}
