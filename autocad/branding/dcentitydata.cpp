@@ -110,6 +110,24 @@ void AddWord(CrcAccumulator& sink, std::uint32_t word) {
   sink.AddBytes(bytes, sizeof bytes);
 }
 
+// A block reference's attributes are entities of their own, so its group list holds none of
+// their values: their groups follow it, in the reference's order, or references differing only
+// in a value (a title block's drawing number) would compare equal. Certification's data
+// (DcGatherEntityData) stays without them: stored certificates were taken so.
+bool AddAttributesData(const AcDbEntity* entity, CrcAccumulator& sink) {
+  const auto* reference = AcDbBlockReference::cast(entity);
+  if (reference == nullptr) return true;
+  for (const AcDbObjectId id : reference->nwAttributeIds()) {
+    AcDbEntity* attribute = nullptr;
+    if (acdbOpenAcDbEntity(attribute, id, AcDb::kForRead) != Acad::eOk || attribute == nullptr) continue;
+    DcEntityDataContext context{{}, {}, sink, attribute};
+    const bool fed = MakeContext(attribute, context) && DcAddDxfData(context);
+    attribute->close();
+    if (!fed) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CString DcGetUpperClassName(const AcDbObject* object) {
@@ -162,7 +180,7 @@ bool DcCalcEntityDataCrc(const AcDbEntity* entity, std::int32_t& crc, std::vecto
   DcEntityDataContext context{{}, {}, sink, entity};
   if (!MakeContext(entity, context)) return false;
   sink.keepLog = log != nullptr;
-  const bool dxf = DcAddDxfData(context);
+  const bool dxf = DcAddDxfData(context) && AddAttributesData(entity, sink);
   const bool dimensionVars = DcAddDimensionVars(context);
   if (dxf && dimensionVars) {
     crc = static_cast<std::int32_t>(sink.GetCrc());

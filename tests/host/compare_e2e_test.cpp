@@ -523,3 +523,36 @@ TEST(CompareE2E, ACopiedDimensionLeavesTheTargetsDimensionsTheirPictures) {
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   EXPECT_EQ(saved.out, "10.0 [1]\n20.0 [3]\n");
 }
+
+// Block references that differ only in an attribute's value differ: the compare lists the
+// reference, and copying it over gives drawing one drawing two's value, still one reference.
+TEST(CompareE2E, ReferencesDifferingInAnAttributeValueDiffer) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, number in ((sys.argv[1], 'A-101'), (sys.argv[2], 'A-102')):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    title = doc.blocks.new('TITLE')\n"
+      "    title.add_line((0, 0), (40, 0))\n"
+      "    title.add_attdef('NUMBER', (1, 1))\n"
+      "    doc.modelspace().add_blockref('TITLE', (0, 0)).add_attrib('NUMBER', number, (1, 1))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
+          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclick 5215\nclick 5230\n" +
+          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("TOTAL ISSUES : 1\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"•\" | \"acdbblockreference\""), std::string::npos) << run.out;
+  const std::string values =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print([[a.dxf.text for a in ref.attribs] for ref in doc.modelspace().query('INSERT')])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", values, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "[['A-102']]\n");
+}
