@@ -556,3 +556,25 @@ TEST(CompareE2E, ReferencesDifferingInAnAttributeValueDiffer) {
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   EXPECT_EQ(saved.out, "[['A-102']]\n");
 }
+
+// Polylines made of vertices (2D and 3D) that differ only past their first vertex differ.
+TEST(CompareE2E, PolylinesDifferingInALaterVertexDiffer) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, y in ((sys.argv[1], 5), (sys.argv[2], 7)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.modelspace().add_polyline2d([(0, 0), (10, 0), (10, y)])\n"
+      "    doc.modelspace().add_polyline3d([(0, 20, 0), (10, 20, 0), (10, 20, y)])\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+                              setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                                  two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("TOTAL ISSUES : 2\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb2dpolyline\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb3dpolyline\""), std::string::npos) << run.out;
+}
