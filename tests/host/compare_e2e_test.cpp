@@ -578,3 +578,35 @@ TEST(CompareE2E, PolylinesDifferingInALaterVertexDiffer) {
   EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb2dpolyline\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb3dpolyline\""), std::string::npos) << run.out;
 }
+
+// A copy over an element with an extension dictionary takes the dictionary away with the
+// element it replaces: the saved drawing holds no dictionary or record owned by an element that
+// is gone (which a reader's audit deletes as damage).
+TEST(CompareE2E, ACopyOverAnElementTakesItsExtensionDictionaryAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, end in ((sys.argv[1], 10), (sys.argv[2], 12)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    line = doc.modelspace().add_line((0, 0), (end, 0))\n"
+      "    if end == 10: line.new_extension_dict().add_xrecord('NOTE').reset([(1, 'checked')])\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
+          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclick 5215\nclick 5230\n" +
+          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print([tuple(line.dxf.end) for line in doc.modelspace().query('LINE')],\n"
+      "      [o.dxftype() for o in doc.objects if o.dxftype() == 'XRECORD'],\n"
+      "      [fix.message for fix in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "[(12.0, 0.0, 0.0)] [] []\n");
+}
