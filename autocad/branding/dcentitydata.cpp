@@ -1,6 +1,7 @@
 #include "autocad/branding/dcentitydata.h"
 
 #include <cstring>
+#include <vector>
 
 #include "autocad/branding/dclasterror.h"
 #include "autocad/branding/dcscansettings.h"
@@ -110,6 +111,31 @@ void AddWord(CrcAccumulator& sink, std::uint32_t word) {
   sink.AddBytes(bytes, sizeof bytes);
 }
 
+// A block reference's attributes and a polyline's vertices are entities of their own, so the
+// element's group list holds none of their values: their groups follow it, in order, or
+// elements differing only there (a title block's drawing number, a polyline's later vertex)
+// would compare equal. Certification's data (DcGatherEntityData) stays without them: stored
+// certificates were taken so.
+bool AddSubEntitiesData(const AcDbEntity* entity, CrcAccumulator& sink) {
+  std::vector<AcDbObjectId> ids;
+  if (const auto* reference = AcDbBlockReference::cast(entity)) {
+    ids = reference->nwAttributeIds();
+  } else if (const auto* polyline2d = AcDb2dPolyline::cast(entity)) {
+    ids = polyline2d->nwVertexIds();
+  } else if (const auto* polyline3d = AcDb3dPolyline::cast(entity)) {
+    ids = polyline3d->nwVertexIds();
+  }
+  for (const AcDbObjectId id : ids) {
+    AcDbEntity* part = nullptr;
+    if (acdbOpenAcDbEntity(part, id, AcDb::kForRead) != Acad::eOk || part == nullptr) continue;
+    DcEntityDataContext context{{}, {}, sink, part};
+    const bool fed = MakeContext(part, context) && DcAddDxfData(context);
+    part->close();
+    if (!fed) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 CString DcGetUpperClassName(const AcDbObject* object) {
@@ -162,7 +188,7 @@ bool DcCalcEntityDataCrc(const AcDbEntity* entity, std::int32_t& crc, std::vecto
   DcEntityDataContext context{{}, {}, sink, entity};
   if (!MakeContext(entity, context)) return false;
   sink.keepLog = log != nullptr;
-  const bool dxf = DcAddDxfData(context);
+  const bool dxf = DcAddDxfData(context) && AddSubEntitiesData(entity, sink);
   const bool dimensionVars = DcAddDimensionVars(context);
   if (dxf && dimensionVars) {
     crc = static_cast<std::int32_t>(sink.GetCrc());

@@ -513,7 +513,7 @@ Acad::ErrorStatus DeepCloner::cloneRecord(AcDbObject& record, AcDbObjectId id, A
   // A copy that stores the source's name has its name: only a renamed or re-encoded one is decoded.
   if (renamed || copied.nwStoredName() != storedName) {
     if (!renamed) name = static_cast<AcDbSymbolTableRecord&>(record).name();
-    if (copied.name() != name) copied.setName(name.c_str());
+    if (copied.name() != name) copied.nwSetNameLeavingReferences(name.c_str());
   }
   notifyCopied(record, copied);
   return clone.stub()->object->close();

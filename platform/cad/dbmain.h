@@ -125,7 +125,8 @@ class AcDbObject : public AcRxObject {
   Acad::ErrorStatus assertWriteEnabled() const;
   Acad::ErrorStatus assertReadEnabled() const;
 
-  // Erases (true) or restores (false). Requires write access; subErase may refuse.
+  // Erases (true) or restores (false), with what the object owns (its extension dictionary, a
+  // dictionary's own entries). Requires write access; subErase may refuse.
   Acad::ErrorStatus erase(bool erasing = true);
   bool isErased() const;
 

@@ -253,6 +253,26 @@ bool AcDbObject::isNotifyEnabled() const { return stub_ && stub_->notifying; }
 Acad::ErrorStatus AcDbObject::assertWriteEnabled() const { return isWriteEnabled() ? Acad::eOk : Acad::eNotOpenForWrite; }
 Acad::ErrorStatus AcDbObject::assertReadEnabled() const { return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead; }
 
+namespace {
+
+// What an object owns: its extension dictionary and, for a dictionary, the entries it owns
+// (erased ones too, so a restore finds them).
+std::vector<AcDbObjectId> ownedObjects(const AcDbObject& owner) {
+  std::vector<AcDbObjectId> owned;
+  if (const AcDbObjectId dictionary = owner.extensionDictionary(); !dictionary.isNull()) owned.push_back(dictionary);
+  if (AcDbDictionary::cast(&owner) && owner.database()) {
+    for (const Group& g : owner.nwGroups()) {
+      std::uint64_t handle = 0;
+      if ((g.code != 350 && g.code != 360) || !nw::dxf::parseHandle(g.value, handle)) continue;
+      const AcDbObjectId id = owner.database()->nwImpl().idOf(handle);
+      if (!id.isNull() && id.stub()->ownerHandle == owner.objectId().handle().value()) owned.push_back(id);
+    }
+  }
+  return owned;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!stub_) return Acad::eNotInDatabase;
   if (!stub_->writer) return Acad::eNotOpenForWrite;
@@ -269,6 +289,14 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   impl.noteModified();
   nw::cad::notifyObjectErased(impl, this, erasing);
   nw::cad::notifyErased(*this, erasing);
+  // What the object owns goes and comes back with it, each step journalled as its own erase;
+  // left, it would stay in the drawing owned by nothing, which a reader's audit deletes.
+  for (const AcDbObjectId id : ownedObjects(*this)) {
+    AcDbObject* owned = nullptr;
+    if (id.isErased() == erasing || acdbOpenObject(owned, id, AcDb::kForWrite, true) != Acad::eOk) continue;
+    owned->erase(erasing);
+    owned->close();
+  }
   return Acad::eOk;
 }
 

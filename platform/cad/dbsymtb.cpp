@@ -224,6 +224,15 @@ Acad::ErrorStatus AcDbSymbolTableRecord::getName(std::wstring& n) const {
 }
 
 Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
+  const std::wstring oldName = name();
+  if (Acad::ErrorStatus s = nwSetNameLeavingReferences(newName); s != Acad::eOk) return s;
+  if (AcDbDatabase* db = database(); db != nullptr && !oldName.empty())
+    if (auto kind = nw::cad::tableKindOf(db->nwImpl(), ownerId()))
+      nw::cad::renameRecordReferences(db->nwImpl(), *kind, oldName, newName);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbSymbolTableRecord::nwSetNameLeavingReferences(const ACHAR* newName) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
   if (!newName || !*newName) return Acad::eInvalidInput;
   AcDbObjectId owner = ownerId();
@@ -232,7 +241,6 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
     AcDbObjectId existing;
     if (table && table->getAt(newName, existing) == Acad::eOk && existing != objectId()) return Acad::eDuplicateRecordName;
   }
-  const std::wstring oldName = name();
   ensureGroup("", 2).value = nw::dxf::encodeValue(newName);
   if (AcDbStub* stub = objectId().stub()) stub->database->nwImpl().noteRecordWritten(stub);
   if (auto* block = AcDbBlockTableRecord::cast(this)) {
@@ -242,9 +250,6 @@ Acad::ErrorStatus AcDbSymbolTableRecord::setName(const ACHAR* newName) {
       begin->close();
     }
   }
-  if (AcDbDatabase* db = database(); db != nullptr && !oldName.empty())
-    if (auto kind = nw::cad::tableKindOf(db->nwImpl(), owner))
-      nw::cad::renameRecordReferences(db->nwImpl(), *kind, oldName, newName);
   return Acad::eOk;
 }
 

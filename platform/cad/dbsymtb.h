@@ -115,6 +115,10 @@ class AcDbSymbolTableRecord : public AcDbObject {
   std::string_view nwStoredName() const;
   // Renames; eDuplicateRecordName when another record of the table has the name.
   Acad::ErrorStatus setName(const ACHAR* name);
+  // Renames as setName does, but the drawing's references to the old name stay: a copy named
+  // anew (an anonymous block given a free number) is not the record the drawing's own objects
+  // name by its source's name.
+  Acad::ErrorStatus nwSetNameLeavingReferences(const ACHAR* name);
   // Names a record not yet in a database as a drawing stores the name: a copy takes its
   // source's name without decoding it and encoding it again.
   void nwSetStoredName(std::string_view storedName);

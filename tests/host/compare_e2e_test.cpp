@@ -490,3 +490,123 @@ TEST(CompareE2E, AMergeThatCannotBeSavedSaysSoAndFailsTheRun) {
 }
 
 }  // namespace
+
+// A dimension copied into a drawing that has dimensions of its own brings its picture as a new
+// anonymous block; the drawing's own dimensions keep theirs. Each drawing's dimension (style
+// MYDIM) draws its dimension lines in its own colour, 1 in drawing one and 3 in drawing two.
+TEST(CompareE2E, ACopiedDimensionLeavesTheTargetsDimensionsTheirPictures) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, end, colour in ((sys.argv[1], 10, 1), (sys.argv[2], 20, 3)):\n"
+      "    doc = ezdxf.new('R2018', setup=True)\n"
+      "    doc.dimstyles.new('MYDIM', dxfattribs={'dimclrd': colour})\n"
+      "    doc.modelspace().add_linear_dim(base=(0, 5), p1=(0, 0), p2=(end, 0), dimstyle='MYDIM').render()\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
+          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 1\nclick 5215\nclick 5230\n" +
+          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // Each dimension by its measured end: the colours of its picture's lines.
+  const std::string pictures =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for dim in sorted(doc.modelspace().query('DIMENSION'), key=lambda d: d.dxf.defpoint3.x):\n"
+      "    block = doc.blocks.get(dim.dxf.geometry)\n"
+      "    print(dim.dxf.defpoint3.x, sorted({e.dxf.color for e in block.query('LINE') if e.dxf.color != 256}))\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", pictures, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "10.0 [1]\n20.0 [3]\n");
+}
+
+// Block references that differ only in an attribute's value differ: the compare lists the
+// reference, and copying it over gives drawing one drawing two's value, still one reference.
+TEST(CompareE2E, ReferencesDifferingInAnAttributeValueDiffer) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, number in ((sys.argv[1], 'A-101'), (sys.argv[2], 'A-102')):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    title = doc.blocks.new('TITLE')\n"
+      "    title.add_line((0, 0), (40, 0))\n"
+      "    title.add_attdef('NUMBER', (1, 1))\n"
+      "    doc.modelspace().add_blockref('TITLE', (0, 0)).add_attrib('NUMBER', number, (1, 1))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
+          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclick 5215\nclick 5230\n" +
+          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("TOTAL ISSUES : 1\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"•\" | \"acdbblockreference\""), std::string::npos) << run.out;
+  const std::string values =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print([[a.dxf.text for a in ref.attribs] for ref in doc.modelspace().query('INSERT')])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", values, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "[['A-102']]\n");
+}
+
+// Polylines made of vertices (2D and 3D) that differ only past their first vertex differ.
+TEST(CompareE2E, PolylinesDifferingInALaterVertexDiffer) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, y in ((sys.argv[1], 5), (sys.argv[2], 7)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.modelspace().add_polyline2d([(0, 0), (10, 0), (10, y)])\n"
+      "    doc.modelspace().add_polyline3d([(0, 20, 0), (10, 20, 0), (10, 20, y)])\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+                              setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+                                  two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("TOTAL ISSUES : 2\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb2dpolyline\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb3dpolyline\""), std::string::npos) << run.out;
+}
+
+// A copy over an element with an extension dictionary takes the dictionary away with the
+// element it replaces: the saved drawing holds no dictionary or record owned by an element that
+// is gone (which a reader's audit deletes as damage).
+TEST(CompareE2E, ACopyOverAnElementTakesItsExtensionDictionaryAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, end in ((sys.argv[1], 10), (sys.argv[2], 12)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    line = doc.modelspace().add_line((0, 0), (end, 0))\n"
+      "    if end == 10: line.new_extension_dict().add_xrecord('NOTE').reset([(1, 'checked')])\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
+          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclick 5215\nclick 5230\n" +
+          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print([tuple(line.dxf.end) for line in doc.modelspace().query('LINE')],\n"
+      "      [o.dxftype() for o in doc.objects if o.dxftype() == 'XRECORD'],\n"
+      "      [fix.message for fix in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "[(12.0, 0.0, 0.0)] [] []\n");
+}
