@@ -1,8 +1,8 @@
 // Fuzz target of the users file (.pwl) reader. The input is read as it stands (most lines fail
-// their check value and are left out) and again with every line given its right check value,
-// so that the fields behind the check are reached: then every line is a user (an empty line one
-// with an empty login, which the next validation reports) and none is rejected. The users read
-// are written, and the written file reads back the same users.
+// their check value and are left out) and again, decoded as the reader decodes it, with every
+// line given its right check value, so that the fields behind the check are reached: then every
+// line is a user (an empty line one with an empty login, which the next validation reports) and
+// none is rejected. The users read are written, and the written file reads back the same users.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -74,8 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       nw::plugin::kUsersFileOk)
     nwfuzz::Fail("an existing file reads");
 
+  // Signed as the reader takes the text: a byte-order mark (UTF-8 or UTF-16) is no part of it,
+  // and one the signed file began with would be taken off again, so none is left at its start.
+  std::wstring text = nw::fromTextFileBytes(input);
+  while (text.starts_with(L'\uFEFF')) text.erase(0, 1);
   int lines = 0;
-  const std::string signedText = nw::toUtf8(Signed(nw::fromAnsi(input), lines));
+  const std::string signedText = nw::toUtf8(Signed(text, lines));
   const auto signedFile = nwfuzz::WriteInputFile("signed.pwl", signedText);
   if (nw::plugin::ReadUsersFile(signedFile.wstring(), users, &rejected) != nw::plugin::kUsersFileOk)
     nwfuzz::Fail("a signed file reads");
