@@ -20,6 +20,7 @@
 #include "autocad/standards/standardslookups.h"
 #include "autocad/standards/standardsreplacement.h"
 #include "autocad/standards/standardswritelock.h"
+#include "autocad/standards/templatestamps.h"
 #include "autocad/symbology/stylelookups.h"
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/knstring.h"
@@ -38,7 +39,6 @@
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
-#include "qvslib/src/ftm/stylestandardtable.h"
 #include "qvslib/src/ftm/textstyletabledb.h"
 #include "platform/win/pathresolve.h"
 
@@ -263,14 +263,8 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
                 MB_OK | MB_ICONINFORMATION);
     return;
   }
-  // The history row names the drawing whole or not at all: a cut path names no file, and a
-  // database that keeps the column's width refuses the row with the whole memorisation.
-  CString record;
-  record.Format(kSyncAction, drawingPath.GetString(), GetFileTimeText(drawingPath).GetString(),
-                static_cast<unsigned>(GetFileMonthClockMs(drawingPath)));
-  if (const CString tooLong = TextTooLong(kStandardsTextWidth, record, L"Synchronisation record"); !tooLong.IsEmpty()) {
-    NoteCommandRefusalInBox(MainWindowHandle(), L"The drawing " + drawingPath + L" cannot be memorised: " + tooLong,
-                            MB_OK | MB_ICONERROR);
+  if (const CString refusal = SyncRecordRefusal(drawingPath); !refusal.IsEmpty()) {
+    NoteCommandRefusalInBox(MainWindowHandle(), refusal, MB_OK | MB_ICONERROR);
     return;
   }
   const CString table = featureTable->GetName();

@@ -8,6 +8,7 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/standards/dwgreaders.h"
@@ -470,6 +471,13 @@ bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<
   const bool filesGiven = templateFiles != nullptr;
   std::vector<CString> files = filesGiven ? *templateFiles : pickDrawingFiles();
   if (files.empty()) return false;
+  for (const CString& file : files)
+    if (const CString refusal = SyncRecordRefusal(file); !refusal.IsEmpty()) {
+      // The login's synchronisation says on its own line that its run did not complete.
+      if (filesGiven) ReportStandardsMessage(refusal);
+      else NoteCommandRefusalInBox(adsw_acadMainWnd(), refusal, MB_OK | MB_ICONERROR);
+      return false;
+    }
   StandardsWriteLock lock(loggedInUserName());
   if (!lock.held()) {
     ReportStandardsMessage(lock.RefusalText() + L" Nothing was memorised; please try again later.");

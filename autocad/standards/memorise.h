@@ -63,8 +63,10 @@ namespace FTE {
 // that is emptied is refilled from every file in one transaction: when a file does not read, a
 // kind fails or an entry is refused, the table keeps the standards and template drawings it had
 // and the user is told. Without emptying, files that do not read are skipped and not recorded.
-// False when not every table was memorised: the dialog was cancelled, the standards write lock
-// is held by another session (the user is told) or a table was left as it was.
+// A file whose synchronisation row the history cannot hold (SyncRecordRefusal) is refused by
+// name before anything is written; the picked files' refusal also fails the command.
+// False when not every table was memorised: the dialog was cancelled, a file was refused, the
+// standards write lock is held by another session (the user is told) or a table was left as it was.
 bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<CString>* templateFiles);
 
 }  // namespace FTE

@@ -5,6 +5,8 @@
 #include "autocad/standards/standardsmessages.h"
 #include "kelnorlib/knmath.h"
 #include "qvslib/src/base/timedate.h"
+#include "qvslib/src/ftm/stylestandardtable.h"
+#include "qvslib/src/ftm/symbologyrecord.h"
 
 int TemplateFileStamp(const CString& path) { return static_cast<int>(GetFileMonthClockMs(path)); }
 
@@ -13,6 +15,11 @@ CString FormatSyncAction(const CString& path) {
   action.Format(L"Synchronize with %s, %s,(%d)", path.GetString(), GetFileTimeText(path).GetString(),
                 TemplateFileStamp(path));
   return action;
+}
+
+CString SyncRecordRefusal(const CString& path) {
+  const CString tooLong = TextTooLong(kStandardsTextWidth, FormatSyncAction(path), L"Synchronisation record");
+  return tooLong.IsEmpty() ? CString() : L"The drawing " + path + L" cannot be memorised: " + tooLong;
 }
 
 int RecordTemplateDrawing(const CString& featureTable, const CString& path, CString& runVersion) {

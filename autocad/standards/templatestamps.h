@@ -23,6 +23,11 @@ using TemplateMap = std::map<CString, std::vector<SyncHistoryEntry>>;
 int TemplateFileStamp(const CString& path);
 // "Synchronize with %s, %s,(%d)" for the file as it is on disk now.
 CString FormatSyncAction(const CString& path);
+// Empty when that row fits the history's Action column whole; else why the drawing is not
+// memorised: "The drawing <path> cannot be memorised: Synchronisation record longer than 255
+// characters.". Every memoriser asks before it writes anything: a row cut to the column names no
+// file, and a database that keeps the column's width refuses it after the standards were written.
+CString SyncRecordRefusal(const CString& path);
 
 // Appends the synchronisation row of one memorised file to the table's history: the logged-in
 // user's name, the current local time, `runVersion` and the table's present row count. An

@@ -3,7 +3,9 @@
 // database another program holds busy is waited for a few seconds only, and a feature table
 // renamed in the Feature Table Manager either moves whole or not at all, keeping its column
 // types, indexes and rows on SQLite and on PostgreSQL; memorising a drawing
-// whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL.
+// whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
+// drawing whose path its history record cannot hold is refused by the manager's Memorize and by
+// the login's synchronisation alike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -281,6 +283,70 @@ TEST(StandardsDatabaseE2E, ALoginSyncThatFailsPartWayLeavesTheStandardAsItWasAnd
     EXPECT_EQ(login.out.find("Synchronization completed."), std::string::npos) << login.out;
     EXPECT_EQ(setup.standardsSql(".dump"), before);
   }
+}
+
+// A drawing whose path is too long for its synchronisation record in the history (255
+// characters) is memorised neither by the Feature Table Manager's Memorize nor by the login's
+// synchronisation with a template recorded under such a path: each refuses it by name before
+// anything is written and fails its command, so no record is kept beyond its column (SQLite) or
+// refused with an SQL error after the standards were rewritten (PostgreSQL).
+std::string longPathPlan(const nwtest::DefaultSetup& setup, const fs::path& drawing) {
+  fs::create_directories(drawing.parent_path());
+  return setup.python("plan.py",
+                      "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add(sys.argv[2], color=3)\n"
+                      "doc.saveas(sys.argv[1])\n",
+                      {drawing.string(), "KERB"}).err;
+}
+
+std::string longPathRefusal(const fs::path& drawing) {
+  return "The drawing " + drawing.string() + " cannot be memorised: Synchronisation record longer than 255 "
+         "characters.";
+}
+
+const std::string kLongFolders = std::string(100, 'd') + "/" + std::string(100, 'e');
+
+TEST(StandardsDatabaseE2E, MemorisingADrawingWhosePathTheHistoryCannotHoldIsRefusedOnEitherDatabase) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const std::string before = nwtest::standardsDump(sqlite);
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    const fs::path drawing = *setup / ("in/" + kLongFolders + "/plan.dxf");
+    ASSERT_EQ(longPathPlan(*setup, drawing), "");
+    const std::string refusal = longPathRefusal(drawing);
+    const auto run = setup->host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup->loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
+                                     drawing.string() + "\"\nmsgbox ok \"" + refusal +
+                                     "\"\nwindow 4003\nclick IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(nwtest::standardsDump(sqlite), before);
+  EXPECT_EQ(standard.dump(), before);
+}
+
+// A record of such a path can only be in a SQLite history written before; the template it names
+// has changed since, so the login would memorise it again.
+TEST(StandardsDatabaseE2E, ALoginSyncWithATemplateWhosePathTheHistoryCannotHoldIsRefusedAndSaysSo) {
+  const nwtest::DefaultSetup setup;
+  const fs::path shortPath = setup / "in/plan.dxf", drawing = setup / ("in/" + kLongFolders + "/plan.dxf");
+  ASSERT_EQ(longPathPlan(setup, shortPath), "");
+  const auto memorised = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" + shortPath.string() +
+          "\"\nmsgbox yes \"Erase all\"\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n");
+  ASSERT_EQ(memorised.exitCode, 0) << memorised.out << memorised.err;
+  ASSERT_EQ(longPathPlan(setup, drawing), "");
+  setup.standardsSql("UPDATE iTable_Demo SET Action = 'Synchronize with " + drawing.string() +
+                     ", 2026-01-01 00:00:00,(1)' WHERE Action LIKE 'Sync%';");
+  const std::string before = setup.standardsSql(".dump");
+  ASSERT_NE(before.find("Synchronize with " + drawing.string()), std::string::npos) << before;
+
+  const std::string refusal = longPathRefusal(drawing);
+  const auto login = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("admin") + "msgbox ok \"" + refusal + "\"\n");
+  EXPECT_EQ(login.exitCode, 1) << login.out << login.err;
+  EXPECT_NE(login.out.find("Can not complete synchronization process."), std::string::npos) << login.out;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
 }  // namespace
