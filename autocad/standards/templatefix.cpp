@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <type_traits>
 
 #include "autocad/common/acadgfxblocks.h"
@@ -18,7 +19,27 @@ struct FixMessages {
   const wchar_t* current;
   const wchar_t* templateDrawing;
   const wchar_t* tableForWrite;  // null: none
+  const wchar_t* entryFailed = nullptr;  // null: failed entries leave no text
 };
+
+// Adds `name` and the template's other spellings of it to `clashing`; false when it has none.
+template <typename Record>
+bool addCaseTwins(const std::map<CString, Record>& templateEntries, const CString& name, std::set<CString>& clashing) {
+  bool found = false;
+  for (const auto& [other, record] : templateEntries)
+    if (other != name && other.CompareNoCase(name) == 0) {
+      clashing.insert(other);
+      found = true;
+    }
+  if (found) clashing.insert(name);
+  return found;
+}
+
+CString clashMessage(const std::set<CString>& clashing) {
+  CString names;
+  for (const CString& name : clashing) names += (names.IsEmpty() ? L"" : L", ") + name;
+  return L"The template holds names that differ only in case: " + names + L".\r\n";
+}
 
 constexpr const wchar_t* kCannotLock = L"Can not lock current dwg file.\r\n";
 
@@ -41,9 +62,11 @@ bool writeRecord(Table& table, const CString& name, Fill fill) {
 }
 
 // The shared frame of the symbol-table kinds: read both sides, lock, open the table for write,
-// then `each(table, name, templateRecord)` for every name the template holds; the number of
-// entries that failed, or -1 when a whole step failed (the last error then says which). Layers
-// and dimension styles keep what an old template lacks as the drawing has it.
+// then `each(table, name, templateRecord)` for every name the template holds once; a name the
+// template also holds in another case is not written and counts as failed, its spellings named
+// in the last error. The number of entries that failed, or -1 when a whole step failed (the
+// last error then says which). Layers and dimension styles keep what an old template lacks as
+// the drawing has it.
 template <typename Record, typename Table, typename ReadCurrent, typename ReadTemplate, typename OpenTable,
           typename Each>
 int fixEntries(AcDbDatabase* current, AcDbDatabase* templateDrawing, const std::vector<CString>& names,
@@ -72,13 +95,21 @@ int fixEntries(AcDbDatabase* current, AcDbDatabase* templateDrawing, const std::
     if (messages.tableForWrite) NcadGfxSetLastError(messages.tableForWrite);
     return -1;
   }
-  int failed = 0;
+  int notWritten = 0, clashed = 0;
+  std::set<CString> clashing;
   for (const CString& name : names) {
     const auto found = templateEntries.find(name);
     if (found == templateEntries.end()) continue;
-    if (!each(*table.get(), name, found->second)) ++failed;
+    // The drawing holds one entry for all spellings: which definition is meant cannot be told.
+    if (addCaseTwins(templateEntries, name, clashing))
+      ++clashed;
+    else if (!each(*table.get(), name, found->second))
+      ++notWritten;
   }
-  return failed;
+  // Set after the loop: the dependency calls inside it clear the last error.
+  NcadGfxSetLastError(CString(notWritten > 0 && messages.entryFailed ? messages.entryFailed : L"") +
+                      (clashing.empty() ? CString() : clashMessage(clashing)));
+  return notWritten + clashed;
 }
 
 template <typename Record>
@@ -157,7 +188,7 @@ int NcadGfxSyncTextStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* templ
     const int failed = fixEntries<AcadTextStyleInfo, AcDbTextStyleTable>(
         current, templateDrawing, names,
         {L"Can not get current dwg txt style definitions.\r\n", L"Can not get template dwg txt style definitions.\r\n",
-         L"Can not opent current dwg text table.\r\n"},
+         L"Can not opent current dwg text table.\r\n", L"There were error during crete/fix text styles.\r\n"},
         readerOf(&NcadGfxReadDwgTextStyles), readerOf(&NcadGfxReadDwgTextStyles),
         [](AcDbDatabase* database, acadgfx::Opened<AcDbTextStyleTable>& table) {
           return database->getTextStyleTable(table.out(), AcDb::kForWrite) == Acad::eOk;
@@ -166,7 +197,6 @@ int NcadGfxSyncTextStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* templ
           return writeRecord<AcDbTextStyleTableRecord>(
               table, name, [&](AcDbTextStyleTableRecord& style) { return record.ToDwg(style); });
         });
-    if (failed > 0) NcadGfxSetLastError(L"There were error during crete/fix text styles.\r\n");
     return failed < 0 ? 0 : resultOf(failed);
   } catch (...) {
     return 0;

@@ -12,12 +12,16 @@
 // copied from the template or, for built-in ones it lacks too, made), then writes the
 // template's definition over the current drawing's entry of that name (found without case, as
 // the drawing's tables match names) or adds it as a new entry. An existing layer or dimension
-// style keeps the values a template saved before R13 cannot hold (oldtemplates.h).
+// style keeps the values a template saved before R13 cannot hold (oldtemplates.h). A name the
+// template also holds in another spelling (WALLS and Walls, in a hand-edited file) is not
+// written, as the drawing has one entry for both: it counts as failed and the last error names
+// the spellings ("The template holds names that differ only in case: WALLS, Walls.").
 // Dependencies are full calls of the other functions (the lock nests).
 //
 // 1 when both drawings were read, the document locked, the table opened and every entry
-// written; 0 otherwise, with the reason as the last error where a whole step failed or, for
-// text styles, when an entry failed. Everything opened and the lock are released on every path.
+// written; 0 otherwise, with the reason as the last error where a whole step failed, for a
+// name spelled twice as above or, for text styles, when an entry failed. Everything opened and
+// the lock are released on every path.
 // Main thread only.
 #pragma once
 

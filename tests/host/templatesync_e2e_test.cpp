@@ -2,10 +2,11 @@
 // that cannot be compared is reported so in the comparison and fails the command, rather than
 // passing for a kind with nothing missing; a template that is no drawing fails it naming the
 // file; a template equal to the drawing passes, and so does the host's own template, which has
-// no multileader styles; a name in another case is the drawing's own entry; a dimension style
-// brings the linetypes and arrowhead blocks it names; a multileader style brought in keeps its
-// colours as the template writes them; an R12 template leaves the values it cannot hold as the
-// drawing has them; with no drawing open it says so and fails.
+// no multileader styles; a name in another case is the drawing's own entry, and a template
+// spelling one name twice is named and not written; a dimension style brings the linetypes and
+// arrowhead blocks it names; a multileader style brought in keeps its colours as the template
+// writes them; an R12 template leaves the values it cannot hold as the drawing has them; with
+// no drawing open it says so and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -25,7 +26,8 @@ constexpr char kShowComparison[] = "window 4943\nshow\nclick IDOK\n";
 // Makes in/template.dxf and in/plan.dxf with the ezdxf script `make` (given the two paths in that
 // order), then brings the drawing in line with the template through the comparison, saving it in
 // out/; a script that fails gives its own run, which the caller's exit-status check shows.
-nwtest::RunResult SyncMadeDrawing(const nwtest::DefaultSetup& setup, const std::string& make) {
+nwtest::RunResult SyncMadeDrawing(const nwtest::DefaultSetup& setup, const std::string& make,
+                                  const std::string& outcome = "msgbox ok \"Synchronization completed successfully.\"\n") {
   const fs::path script = setup / "make.py", templateDrawing = setup / "in/template.dxf",
                  drawing = setup / "in/plan.dxf";
   nwtest::writeText(script, make);
@@ -33,8 +35,7 @@ nwtest::RunResult SyncMadeDrawing(const nwtest::DefaultSetup& setup, const std::
   const auto made = nwtest::runPython(script, {templateDrawing.string(), drawing.string()});
   if (made.exitCode != 0) return made;
   return setup.host({drawing.string(), "-c", "QVSSYNCWITHFILE", "--save-as", (setup / "out").string()},
-                    "file \"" + templateDrawing.string() + "\"\n" + kShowComparison +
-                        "msgbox ok \"Synchronization completed successfully.\"\n");
+                    "file \"" + templateDrawing.string() + "\"\n" + kShowComparison + outcome);
 }
 
 TEST(TemplateSyncE2E, AKindThatCannotBeComparedFailsTheCommand) {
@@ -114,6 +115,30 @@ TEST(TemplateSyncE2E, ANameSpelledInAnotherCaseIsTheDrawingsOwnEntry) {
   EXPECT_NE(saved.out.find("LINE layer=Walls "), std::string::npos) << saved.out;
   EXPECT_NE(saved.out.find("layer Walls color=4 "), std::string::npos) << saved.out;
   EXPECT_EQ(saved.out.find("layer WALLS"), std::string::npos) << saved.out;
+}
+
+// A hand-edited template holding both WALLS and Walls names the drawing's one layer twice, with
+// two definitions: the sync writes neither over the drawing's WALLS, brings in the rest, and
+// ends saying which names clash instead of claiming success (else every later sync would list
+// the other spelling again).
+TEST(TemplateSyncE2E, TemplateNamesThatDifferOnlyInCaseAreNamedAndLeftAsTheDrawingHasThem) {
+  const nwtest::DefaultSetup setup;
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\nt.layers.add('WALLS', color=4)\nt.layers.add('WALLZ', color=5)\n"
+      "t.layers.add('DOORS', color=3)\nt.saveas(sys.argv[1])\n"
+      "text = open(sys.argv[1]).read().replace('\\nWALLZ\\n', '\\nWalls\\n')\n"
+      "open(sys.argv[1], 'w').write(text)\n"
+      "d = ezdxf.new('R2018')\nd.layers.add('WALLS', color=2)\n"
+      "d.modelspace().add_line((0, 0), (1, 1), dxfattribs={'layer': 'WALLS'})\nd.saveas(sys.argv[2])\n",
+      "msgbox ok \"Layers: The template holds names that differ only in case: WALLS, Walls.\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Layers\n\tMissing : \n\t1.DOORS\n"), std::string::npos) << run.out;
+  const auto saved = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {(setup / "out/plan.dxf").string()});
+  EXPECT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  for (const char* kept : {"layer WALLS color=2 ", "layer DOORS color=3 ", "LINE layer=WALLS "})
+    EXPECT_NE(saved.out.find(kept), std::string::npos) << kept << "\n" << saved.out;
+  EXPECT_EQ(saved.out.find("layer Walls"), std::string::npos) << saved.out;
 }
 
 // With no drawing open there is nothing to bring in line: the command says so before it asks
