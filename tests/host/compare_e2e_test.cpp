@@ -218,11 +218,25 @@ void WriteMergePair(const fs::path& one, const fs::path& two) {
 
 // The answers up to the result window, then two's line and two's circle copied into drawing
 // one, then `save`: the Save menu's steps.
+// The administrator opens the compare of drawings one and two and goes to its Merge page, where
+// `steps` follow.
+std::string CompareAnswers(const nwtest::DefaultSetup& setup, const fs::path& one, const fs::path& two,
+                           const std::string& steps) {
+  return setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
+         two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\n" + steps;
+}
+
+// Copies the Merge page's row into drawing one and saves drawing one.
+std::string CopyRowAndSaveOne(int row) {
+  return "select 5217 " + std::to_string(row) +
+         "\nclick 5215\nclick 5230\nmenu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\n";
+}
+
 std::string MergeAnswers(const nwtest::DefaultSetup& setup, const fs::path& one, const fs::path& two,
                          const std::string& save) {
-  return setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
-         two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 5\nclick 5215\n" +
-         "select 5217 4\nclick 5215\nclick 5230\n" + save + "window 5170\nclose\n";
+  return CompareAnswers(setup, one, two,
+                        "select 5217 5\nclick 5215\nselect 5217 4\nclick 5215\nclick 5230\n" + save +
+                            "window 5170\nclose\n");
 }
 
 // The saved drawing one holds the two copied entities and the layer B one of them needs, and
@@ -489,8 +503,6 @@ TEST(CompareE2E, AMergeThatCannotBeSavedSaysSoAndFailsTheRun) {
     }
 }
 
-}  // namespace
-
 // A dimension copied into a drawing that has dimensions of its own brings its picture as a new
 // anonymous block; the drawing's own dimensions keep theirs. Each drawing's dimension (style
 // MYDIM) draws its dimension lines in its own colour, 1 in drawing one and 3 in drawing two.
@@ -508,9 +520,7 @@ TEST(CompareE2E, ACopiedDimensionLeavesTheTargetsDimensionsTheirPictures) {
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
   const auto run = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
-      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
-          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 1\nclick 5215\nclick 5230\n" +
-          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nclose\n");
+      CompareAnswers(setup, one, two, CopyRowAndSaveOne(1) + "close\n"));
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   // Each dimension by its measured end: the colours of its picture's lines.
   const std::string pictures =
@@ -542,9 +552,7 @@ TEST(CompareE2E, ReferencesDifferingInAnAttributeValueDiffer) {
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
   const auto run = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
-      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
-          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclick 5215\nclick 5230\n" +
-          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nshow\nclose\n");
+      CompareAnswers(setup, one, two, CopyRowAndSaveOne(0) + "show\nclose\n"));
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("TOTAL ISSUES : 1\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"•\" | \"•\" | \"•\" | \"acdbblockreference\""), std::string::npos) << run.out;
@@ -571,8 +579,7 @@ TEST(CompareE2E, PolylinesDifferingInALaterVertexDiffer) {
       "    doc.saveas(path)\n";
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
-                              setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" +
-                                  two.string() + "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nshow\nclose\n");
+                              CompareAnswers(setup, one, two, "show\nclose\n"));
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_NE(run.out.find("TOTAL ISSUES : 2\""), std::string::npos) << run.out;
   EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb2dpolyline\""), std::string::npos) << run.out;
@@ -596,9 +603,7 @@ TEST(CompareE2E, ACopyOverAnElementTakesItsExtensionDictionaryAlong) {
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
   const auto run = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
-      setup.loginAnswers("admin") + "click 5173\nfile \"" + one.string() + "\"\nclick 5174\nfile \"" + two.string() +
-          "\"\nclick IDOK\nwindow 5170\nselect 5201 \"Merge\"\nselect 5217 0\nclick 5215\nclick 5230\n" +
-          "menu \"Save File One\"\nmsgbox yes \"Saving file\"\nwindow 5170\nclose\n");
+      CompareAnswers(setup, one, two, CopyRowAndSaveOne(0) + "close\n"));
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   const std::string check =
       "import sys, ezdxf\n"
@@ -610,3 +615,5 @@ TEST(CompareE2E, ACopyOverAnElementTakesItsExtensionDictionaryAlong) {
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   EXPECT_EQ(saved.out, "[(12.0, 0.0, 0.0)] [] []\n");
 }
+
+}  // namespace
