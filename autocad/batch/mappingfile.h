@@ -40,15 +40,15 @@ CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, con
 // (may be null) receives the summary (with the mappings whose feature its table no longer
 // holds, by name) or the reason of a refusal ("Empty Data Set", "Datasources not matching!!!",
 // a file without its whole root element: none of it is applied). False when refused or when
-// reading failed. `unapplied` (may be null) gets the content of each symbology
-// mapping item that targeted no group, as the file holds it.
+// reading failed. `unapplied` (may be null) gets the content of each symbology mapping item
+// that targeted no group, as the file holds it.
 bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set, LayerMapping& layerMapping,
                       LayerToFeatureMapping& associations, const CString& text, CString* message,
                       std::vector<std::wstring>* unapplied = nullptr);
 
 // The file's layer mapping replaces `mapping` (a later item of a drawing layer, in any letter
-// case, replaces an earlier one); `count` (may be null) gets the number of entries. False, changing nothing, when
-// the file has no layer mapping.
+// case, replaces an earlier one); `count` (may be null) gets the number of entries. False,
+// changing nothing, when the file has no layer mapping.
 bool ReadLayerMapping(LayerMapping& mapping, const CString& text, int* count);
 // The file's associations replace `associations`; `count` gets their number. False, changing
 // nothing, when the file has none.

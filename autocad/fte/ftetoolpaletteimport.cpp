@@ -9,12 +9,11 @@
 // holding a quote, backslash, separator or control character is left out), and a macro becomes
 // a drafting command only when it is a plain command text, so no file plants code that runs
 // when a drafter uses the feature.
+#include <charconv>
 #include <cwctype>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 #include <memory>
 #include <optional>
@@ -32,7 +31,9 @@
 #include "platform/cad/dbcolor.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
 #include "qvslib/src/base/textlists.h"
+#include "qvslib/src/base/xmldocument.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "platform/win/pathresolve.h"
@@ -93,12 +94,19 @@ void SetTextKind(SymbologyRecord& record, bool mtext) {
 // The Windows code page an XML declaration names ("windows-1252", "cp1251"); nullopt for any
 // other encoding or none, which the XML reader takes itself (UTF-8, UTF-16, ISO-8859-1).
 std::optional<int> DeclaredWindowsCodePage(const std::string& bytes) {
-  static const std::regex declaration(R"(^<\?xml[^>]*encoding\s*=\s*["'](?:windows-|cp)(\d{3,5})["'])",
-                                      std::regex::icase);
-  std::smatch match;
-  const std::string head = bytes.substr(0, bytes.find('>') + 1);
-  if (!std::regex_search(head, match, declaration)) return std::nullopt;
-  return std::stoi(match[1].str());
+  const std::string encoding = DeclaredXmlEncoding(bytes);
+  std::string_view digits = encoding;
+  if (digits.starts_with("windows-"))
+    digits.remove_prefix(8);
+  else if (digits.starts_with("cp"))
+    digits.remove_prefix(2);
+  else
+    return std::nullopt;
+  int codePage = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), codePage);
+  if (error != std::errc() || end != digits.data() + digits.size() || digits.size() < 3 || digits.size() > 5)
+    return std::nullopt;
+  return codePage;
 }
 
 // Loads the export in the encoding its declaration names: the XML reader knows no Windows code
@@ -106,9 +114,8 @@ std::optional<int> DeclaredWindowsCodePage(const std::string& bytes) {
 bool LoadExport(const std::filesystem::path& file, pugi::xml_document& document) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(file, error)) return false;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return false;
+  std::string bytes;
+  if (!nw::readFile(file, bytes)) return false;
   pugi::xml_encoding encoding = pugi::encoding_auto;
   if (const std::optional<int> codePage = DeclaredWindowsCodePage(bytes)) {
     const std::optional<std::wstring> text = nw::fromCodePage(bytes, *codePage);

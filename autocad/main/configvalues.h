@@ -2,9 +2,8 @@
 //
 // ReadProfileValue asks the profile functions for a key; a continued key also collects the
 // later lines "KEY >rest" (or "KEY>rest") of the file (read as the profile functions read it),
-// joined with ";". ExpandConfigMacros
-// replaces "$(name)" references from the same section (values of two or more characters) or
-// the environment; a reference that expands to nothing empties the whole value. The value
+// joined with ";". ExpandConfigMacros replaces "$(name)" references from the same section
+// (values of two or more characters) or the environment; a reference that expands to nothing empties the whole value. The value
 // forms: IsOnValue ("1", "ON", "YES", "TRUE" without case), IsOffValue (the inverted keys'
 // "0", "OFF", "NO", "FALSE"). ParseCertificationLevels gives a strictly increasing list ending
 // at 100 or more, or nothing for a malformed text; ReachesCertificationLevel tells whether a

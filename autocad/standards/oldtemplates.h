@@ -14,6 +14,9 @@
 
 class AcDbDatabase;
 
+// Other kinds an old template holds whole: they stay as read.
+template <typename Record>
+void KeepWhatAnOldTemplateLacks(AcDbDatabase*, const std::map<CString, Record>&, std::map<CString, Record>&) {}
 void KeepWhatAnOldTemplateLacks(AcDbDatabase* templateDrawing, const std::map<CString, LayerRecord>& current,
                                 std::map<CString, LayerRecord>& templateLayers);
 void KeepWhatAnOldTemplateLacks(AcDbDatabase* templateDrawing, const std::map<CString, DimStyleRecord>& current,

@@ -39,17 +39,10 @@ void compareMaps(const std::map<CString, Record>& current, const std::map<CStrin
   differing.insert(differing.end(), different.begin(), different.end());
 }
 
-// The template's entries as read, for kinds an old template holds whole.
-constexpr auto kAsRead = [](AcDbDatabase*, const auto&, auto&) {};
-// The template's layers and dimension styles, with what an old template lacks kept as the drawing has it.
-constexpr auto kKeepingWhatAnOldTemplateLacks = [](AcDbDatabase* templateDrawing, const auto& current, auto& entries) {
-  KeepWhatAnOldTemplateLacks(templateDrawing, current, entries);
-};
-
-template <typename Record, typename Differ, typename Adjust>
+template <typename Record, typename Differ>
 int compareWithReader(AcDbDatabase* current, AcDbDatabase* templateDrawing, std::vector<CString>& missing,
                       std::vector<CString>& differing, Reader<Record> read, const CompareMessages& messages,
-                      Differ differ, Adjust adjust) {
+                      Differ differ) {
   NcadGfxSetLastError(CString());
   try {
     std::map<CString, Record> currentEntries;
@@ -62,7 +55,7 @@ int compareWithReader(AcDbDatabase* current, AcDbDatabase* templateDrawing, std:
       NcadGfxSetLastError(messages.templateDrawing);
       return 0;
     }
-    adjust(templateDrawing, currentEntries, templateEntries);
+    KeepWhatAnOldTemplateLacks(templateDrawing, currentEntries, templateEntries);
     compareMaps(currentEntries, templateEntries, missing, differing, differ);
     return 1;
   } catch (...) {
@@ -86,7 +79,7 @@ int NcadGfxCompareLinetypesWithTemplate(AcDbDatabase* current, AcDbDatabase* tem
   return compareWithReader<LinetypeRecord>(
       current, templateDrawing, missing, differing, &NcadGfxReadDwgLinetypes,
       {L"Can not get current dwg linetype definitions.\r\n", L"Can not get template dwg linetype definitions.\r\n"},
-      [](LinetypeRecord first, LinetypeRecord second) { return first.Differs(second); }, kAsRead);
+      [](LinetypeRecord first, LinetypeRecord second) { return first.Differs(second); });
 }
 
 int NcadGfxCompareLayersWithTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing,
@@ -94,8 +87,7 @@ int NcadGfxCompareLayersWithTemplate(AcDbDatabase* current, AcDbDatabase* templa
   return compareWithReader<LayerRecord>(
       current, templateDrawing, missing, differing, &NcadGfxReadDwgLayers,
       {L"Can not get current dwg layer definitions.\r\n", L"Can not get template dwg layer definitions.\r\n"},
-      [](const LayerRecord& first, const LayerRecord& second) { return first.Differs(second); },
-      kKeepingWhatAnOldTemplateLacks);
+      [](const LayerRecord& first, const LayerRecord& second) { return first.Differs(second); });
 }
 
 int NcadGfxCompareTextStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing,
@@ -103,7 +95,7 @@ int NcadGfxCompareTextStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* te
   return compareWithReader<AcadTextStyleInfo>(
       current, templateDrawing, missing, differing, &NcadGfxReadDwgTextStyles,
       {L"Can not get current dwg txt style definitions.\r\n", L"Can not get template dwg txt style definitions.\r\n"},
-      [](const AcadTextStyleInfo& first, const AcadTextStyleInfo& second) { return first.Differs(second); }, kAsRead);
+      [](const AcadTextStyleInfo& first, const AcadTextStyleInfo& second) { return first.Differs(second); });
 }
 
 int NcadGfxCompareDimStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing,
@@ -111,8 +103,7 @@ int NcadGfxCompareDimStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* tem
   return compareWithReader<DimStyleRecord>(
       current, templateDrawing, missing, differing, &NcadGfxReadDwgDimStyles,
       {L"Can not get current dwg dim style definitions.\r\n", L"Can not get template dwg dim style definitions.\r\n"},
-      [](const DimStyleRecord& first, const DimStyleRecord& second) { return first.Differs(second); },
-      kKeepingWhatAnOldTemplateLacks);
+      [](const DimStyleRecord& first, const DimStyleRecord& second) { return first.Differs(second); });
 }
 
 int NcadGfxCompareMLeaderStylesWithTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing,

@@ -3,7 +3,6 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <type_traits>
 
 #include "autocad/common/acadgfxblocks.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -83,8 +82,7 @@ int fixEntries(AcDbDatabase* current, AcDbDatabase* templateDrawing, const std::
     NcadGfxSetLastError(messages.templateDrawing);
     return -1;
   }
-  if constexpr (std::is_same_v<Record, LayerRecord> || std::is_same_v<Record, DimStyleRecord>)
-    KeepWhatAnOldTemplateLacks(templateDrawing, currentEntries, templateEntries);
+  KeepWhatAnOldTemplateLacks(templateDrawing, currentEntries, templateEntries);
   acadgfx::DocumentLock lock(current);
   if (!lock.granted()) {
     NcadGfxSetLastError(kCannotLock);

@@ -42,6 +42,9 @@ std::string EncodeXmlEntities(std::string_view text);
 // a reference to 0 gives nothing, one beyond U+10FFFF or to a surrogate gives U+FFFD; any other
 // '&' stays.
 std::string DecodeXmlEntities(std::string_view text);
+// The encoding the XML declaration at the start of an 8-bit text names, lower case; empty when
+// it names none (a byte-order mark and comments may stand before the declaration).
+std::string DeclaredXmlEncoding(const std::string& bytes);
 
 // A growing list of owned nodes: capacity starts at `initial` slots and grows by `step` when
 // full (the figures feed MemoryUsage); an index at or beyond the count reads as nullptr.

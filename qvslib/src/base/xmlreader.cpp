@@ -36,23 +36,6 @@ std::size_t declarationEnd(const std::string& buffer) {
   }
 }
 
-// The encoding named in the declaration at the start of an 8-bit text, lower case; empty when
-// none is named.
-std::string declaredEncoding(const std::string& bytes) {
-  const auto end = declarationEnd(bytes);
-  if (end == npos) return {};
-  const std::string declaration = bytes.substr(0, end);
-  const auto key = declaration.find("encoding");
-  if (key == npos) return {};
-  const auto open = declaration.find_first_of("\"'", key);
-  if (open == npos) return {};
-  const auto close = declaration.find(declaration[open], open + 1);
-  if (close == npos) return {};
-  std::string name = declaration.substr(open + 1, close - open - 1);
-  for (auto& c : name) c = lower(c);
-  return name;
-}
-
 std::string utf16ToUtf8(const std::string& bytes, bool bigEndian) {
   std::u16string units;
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -73,7 +56,7 @@ std::optional<std::string> ReadXmlFile(const std::wstring& pathText) {
   if (bytes.starts_with("\xFF\xFE")) return utf16ToUtf8(bytes, false);
   if (bytes.starts_with("\xFE\xFF")) return utf16ToUtf8(bytes, true);
   bytes.resize(bytes.find('\0') == npos ? bytes.size() : bytes.find('\0'));
-  const auto encoding = declaredEncoding(bytes);
+  const auto encoding = DeclaredXmlEncoding(bytes);
   if (encoding == "windows-1252" || encoding == "cp1252" || encoding == "iso-8859-1" ||
       encoding == "latin1" || encoding == "iso_8859-1") {
     return nw::toUtf8(nw::fromCp1252(bytes));
@@ -270,6 +253,21 @@ class Parser {
 };
 
 }  // namespace
+
+std::string DeclaredXmlEncoding(const std::string& bytes) {
+  const auto end = declarationEnd(bytes);
+  if (end == npos) return {};
+  const std::string declaration = bytes.substr(0, end);
+  const auto key = declaration.find("encoding");
+  if (key == npos) return {};
+  const auto open = declaration.find_first_of("\"'", key);
+  if (open == npos) return {};
+  const auto close = declaration.find(declaration[open], open + 1);
+  if (close == npos) return {};
+  std::string name = declaration.substr(open + 1, close - open - 1);
+  for (auto& c : name) c = lower(c);
+  return name;
+}
 
 XmlDocument::XmlDocument(std::string_view source, int mode) { Load(source, mode); }
 XmlDocument::XmlDocument(const std::wstring& path) { Load(path); }
