@@ -142,7 +142,7 @@ bool CBatchConformDialog::LoadMappingFile(const CString& path, bool showReport) 
     std::string bytes(static_cast<std::size_t>(file.GetLength()), '\0');
     if (!bytes.empty()) file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     file.Close();
-    const CString text(nw::fromAnsi(bytes).c_str());
+    const CString text(nw::fromTextFileBytes(bytes).c_str());
     CString report;
     const std::map<CString, FeatureTable*> pointers = TablePointers();
     std::vector<std::wstring> unapplied;

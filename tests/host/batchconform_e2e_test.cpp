@@ -881,6 +881,36 @@ std::string LayerMappingsFile(const std::vector<std::pair<std::string, std::stri
                 "</LayerToFeatureMapping>\r\n</BatchConformMappings>\r\n";
 }
 
+// Batch Conform over colors.dxf with a report naming the given mappings file, run with the
+// given answers: RED is remapped to target in every entity and nothing else changes, and Batch
+// Conform shows the layer under its new name.
+void ExpectMappingsFileRemapsRed(const std::string& mappingsText, const std::string& runs, const std::string& target) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/mapped.rpt";
+  const fs::path mappings = setup / "in/mappings.nwxmap";
+  nwtest::writeText(mappings, mappingsText);
+  const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                      {rpt.string(), mappings.string(), "Standards", "Demo", drawing.string()});
+  ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+  const Saved before = readSaved(drawing);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                              setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\ncheck 4310\n" + runs +
+                                  "window 5515\nshow\nclick IDCANCEL\nwindow 218\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("1   remapped layers"), std::string::npos) << run.out;
+  const Saved after = readSaved(drawing);
+  EXPECT_EQ(after.layers.count("RED"), 0u);
+  ASSERT_EQ(after.layers.count(target), 1u);
+  for (const auto& [handle, line] : before.entities) {
+    std::string expected = line;
+    if (const auto at = expected.find("layer=RED"); at != std::string::npos) expected.replace(at, 9, "layer=" + target);
+    EXPECT_EQ(after.entities.at(handle), expected);
+  }
+  const std::string dialog = run.out.substr(run.out.rfind("window 218"));
+  EXPECT_NE(dialog.find("\"" + target + " (14)\""), std::string::npos) << dialog;
+}
+
 // A mappings file that maps one drawing layer twice, in other letter cases (RED and red), as
 // a hand-edited or merged file may, or once as red, which the user then maps again in the
 // dialog: the later mapping is the one applied, whichever comes first, and Batch Conform then
@@ -899,30 +929,17 @@ TEST(BatchConformE2E, TheLaterOfTwoMappingsOfOneLayerIsTheOneApplied) {
   };
   for (const auto& [items, runs, target] : cases) {
     SCOPED_TRACE(target + " " + runs);
-    const nwtest::DefaultSetup setup;
-    const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/mapped.rpt";
-    const fs::path mappings = setup / "in/mappings.nwxmap";
-    nwtest::writeText(mappings, LayerMappingsFile(items));
-    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                                        {rpt.string(), mappings.string(), "Standards", "Demo", drawing.string()});
-    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
-    const Saved before = readSaved(drawing);
-    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
-                                setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
-                                    rpt.string() + "\"\ncheck 4310\n" + runs +
-                                    "window 5515\nshow\nclick IDCANCEL\nwindow 218\nshow\nclose\n");
-    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("1   remapped layers"), std::string::npos) << run.out;
-    const Saved after = readSaved(drawing);
-    EXPECT_EQ(after.layers.count("RED"), 0u);
-    ASSERT_EQ(after.layers.count(target), 1u);
-    for (const auto& [handle, line] : before.entities) {
-      std::string expected = line;
-      if (const auto at = expected.find("layer=RED"); at != std::string::npos) expected.replace(at, 9, "layer=" + target);
-      EXPECT_EQ(after.entities.at(handle), expected);
-    }
-    const std::string dialog = run.out.substr(run.out.rfind("window 218"));
-    EXPECT_NE(dialog.find("\"" + target + " (14)\""), std::string::npos) << dialog;
+    ExpectMappingsFileRemapsRed(LayerMappingsFile(items), runs, target);
+  }
+}
+
+// A mappings file a text editor saved again, with a UTF-8 byte-order mark or as UTF-16, is
+// applied as the file it was: the run remaps RED, instead of refusing the file as one that
+// holds no mappings.
+TEST(BatchConformE2E, AMappingsFileAnEditorSavedAgainIsApplied) {
+  for (const nwtest::EditorSavedForm& form : nwtest::kEditorSavedForms) {
+    SCOPED_TRACE(form.name);
+    ExpectMappingsFileRemapsRed(form.saved(LayerMappingsFile({{"RED", "WALLS"}})), "check 5525\nclick 4181\n", "WALLS");
   }
 }
 

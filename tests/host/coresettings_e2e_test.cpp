@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -257,25 +256,10 @@ TEST(UsersFile, WhenNoLineCanBeReadNobodyIsOfferedTheFirstUsersSetUp) {
   EXPECT_EQ(nwtest::readText(users), changed);
 }
 
-// The forms a Windows text editor saves an ASCII file in besides its own: UTF-8 with a
-// byte-order mark, and UTF-16 (little-endian, with its mark).
-struct EditorSavedForm {
-  const char* name;
-  std::function<std::string(const std::string&)> saved;
-};
-const EditorSavedForm kEditorSavedForms[] = {
-    {"UTF-8 with its mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
-    {"UTF-16", [](const std::string& text) {
-       std::string wide = "\xFF\xFE";
-       for (const char c : text) wide += std::string{c, '\0'};
-       return wide;
-     }},
-};
-
 // The users file saved again by a text editor, with a UTF-8 byte-order mark or as UTF-16 (its
 // lines unchanged): every user is read, the start-up warns of nothing and demo logs in.
 TEST(UsersFile, AFileAnEditorSavedWithAByteOrderMarkIsReadWhole) {
-  for (const EditorSavedForm& c : kEditorSavedForms) {
+  for (const nwtest::EditorSavedForm& c : nwtest::kEditorSavedForms) {
     const nwtest::DefaultSetup setup;
     const fs::path users = setup / "server/users/normwright.pwl";
     nwtest::writeText(users, c.saved(nwtest::readText(users)));
@@ -287,7 +271,7 @@ TEST(UsersFile, AFileAnEditorSavedWithAByteOrderMarkIsReadWhole) {
 // The server file saved again by a text editor, with a UTF-8 byte-order mark or as UTF-16: the
 // plug-in reads its settings, and Display Configuration lists its keys and values as they are.
 TEST(ConfigurationViewer, ListsAServerFileAnEditorSavedWithAByteOrderMark) {
-  for (const EditorSavedForm& c : kEditorSavedForms) {
+  for (const nwtest::EditorSavedForm& c : nwtest::kEditorSavedForms) {
     const nwtest::DefaultSetup setup;
     const fs::path server = setup / "server/config/AutoCAD.cfg";
     nwtest::writeText(server, c.saved(nwtest::readText(server)));

@@ -50,6 +50,13 @@ RunResult runPython(const std::filesystem::path& script, const std::vector<std::
 
 std::string readText(const std::filesystem::path& path);
 void writeText(const std::filesystem::path& path, const std::string& text);
+// The forms a Windows text editor saves an ASCII file in besides its own: UTF-8 with a
+// byte-order mark, and UTF-16 (little-endian, with its mark).
+struct EditorSavedForm {
+  const char* name;
+  std::string (*saved)(const std::string& ascii);
+};
+extern const EditorSavedForm kEditorSavedForms[2];
 // The names of what a folder holds, sorted (to see what a run left behind).
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
