@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,10 +73,10 @@ bool writesInto(pid_t pid, const fs::path& folder, long long past) {
   return false;
 }
 
-// Runs nwhost with `args` (and `answers`) in the set-up and kills it with SIGKILL as soon as it
-// has written more than `past` bytes of a file in `folder`; false when it ended before.
-bool killWhileWriting(const nwtest::DefaultSetup& setup, std::vector<std::string> args, const std::string& answers,
-                      const fs::path& folder, long long past = 0) {
+// Runs nwhost with `args` (and `answers`) in the set-up once and kills it with SIGKILL as soon as
+// it has written more than `past` bytes of a file in `folder`; false when it ended before.
+bool killOnceWhileWriting(const nwtest::DefaultSetup& setup, std::vector<std::string> args, const std::string& answers,
+                          const fs::path& folder, long long past) {
   if (!answers.empty()) {
     const fs::path file = setup / "kill-answers.txt";
     nwtest::writeText(file, answers);
@@ -111,6 +112,18 @@ bool killWhileWriting(const nwtest::DefaultSetup& setup, std::vector<std::string
     }
     if (::waitpid(pid, nullptr, WNOHANG) == pid) return false;
   }
+}
+
+// killOnceWhileWriting, run again while the run ends before it is caught (on a loaded machine
+// this process may not look in time); `undoWholeRun` puts back what a run that ended changed.
+bool killWhileWriting(const nwtest::DefaultSetup& setup, const std::vector<std::string>& args,
+                      const std::string& answers, const fs::path& folder, const std::function<void()>& undoWholeRun,
+                      long long past = 0) {
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    if (killOnceWhileWriting(setup, args, answers, folder, past)) return true;
+    undoWholeRun();
+  }
+  return false;
 }
 
 class SaveSafety : public testing::Test {
@@ -206,7 +219,16 @@ TEST(KilledWrites, LeaveNothingBehind) {
                            std::vector<std::string>{"--save-as", out.string(), drawing.string()}}) {
     SCOPED_TRACE(args[0] + " " + args[1]);
     const fs::path folder = args[0] == "-c" ? drawing.parent_path() : out;
-    ASSERT_TRUE(killWhileWriting(setup, args, {}, folder));
+    const auto undoWholeRun = [&] {
+      if (args[0] == "-c") {
+        nwtest::writeText(drawing, original);
+        fs::remove(drawing.parent_path() / "big.bak");
+      } else {
+        fs::remove_all(out);
+        fs::create_directories(out);
+      }
+    };
+    ASSERT_TRUE(killWhileWriting(setup, args, {}, folder, undoWholeRun));
     for (const std::string& name : namesIn(folder)) EXPECT_TRUE(name == "big.dxf" || name == "big.bak") << name;
     if (args[0] == "-c") {
       EXPECT_TRUE(nwtest::readText(drawing) == original || nwtest::readText(drawing) == resaved);
@@ -219,8 +241,9 @@ TEST(KilledWrites, LeaveNothingBehind) {
   ASSERT_EQ(reported.exitCode, 0) << reported.out << reported.err;
   const std::vector<std::string> written = namesIn(out);
   const std::string result = nwtest::readText(out / "report.ccr");
+  const auto undoWholeRun = [&] { nwtest::writeText(out / "report.ccr", result); };
   ASSERT_TRUE(killWhileWriting(setup, {"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + (out / "report.rpt").string()},
-                               setup.loginAnswers(), out));
+                               setup.loginAnswers(), out, undoWholeRun));
   EXPECT_EQ(namesIn(out), written);
   EXPECT_EQ(nwtest::readText(out / "report.ccr"), result);
 }
@@ -240,10 +263,11 @@ TEST(KilledWrites, AReportKilledAnywhereInItsResultFileKeepsTheEarlierOne) {
   const std::vector<std::string> written = namesIn(out);
   const std::string result = nwtest::readText(out / "report.ccr");
   const auto size = static_cast<long long>(result.size());
+  const auto undoWholeRun = [&] { nwtest::writeText(out / "report.ccr", result); };
   for (const long long past : {0LL, size / 3, 2 * size / 3}) {
     SCOPED_TRACE(past);
     ASSERT_TRUE(killWhileWriting(setup, {"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + (out / "report.rpt").string()},
-                                 setup.loginAnswers(), out, past));
+                                 setup.loginAnswers(), out, undoWholeRun, past));
     EXPECT_EQ(namesIn(out), written);
     EXPECT_EQ(nwtest::readText(out / "report.ccr"), result);
   }
