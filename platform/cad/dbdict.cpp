@@ -93,6 +93,27 @@ Acad::ErrorStatus AcDbDictionary::nameAt(AcDbObjectId id, std::wstring& name) co
   return Acad::eKeyNotFound;
 }
 
+AcDbObjectId AcDbDictionary::nwDefaultId() const { return idOf("AcDbDictionaryWithDefault", 340); }
+
+AcDbDictionary* acdbOpenPlotStyleNames(AcDbDatabase* database) {
+  AcDbDictionary* named = nullptr;
+  if (!database || database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return nullptr;
+  AcDbDictionary* names = nullptr;
+  if (named->getAt(L"ACAD_PLOTSTYLENAME", names, AcDb::kForRead) != Acad::eOk) names = nullptr;
+  named->close();
+  return names;
+}
+
+AcDbObjectId acdbDefaultPlotStyleNameId(AcDbDatabase* database) {
+  AcDbObjectId id;
+  if (AcDbDictionary* names = acdbOpenPlotStyleNames(database)) {
+    id = names->nwDefaultId();
+    if (id.isNull() || !names->has(id)) names->getAt(L"Normal", id);
+    names->close();
+  }
+  return id;
+}
+
 bool AcDbDictionary::has(const ACHAR* name) const {
   AcDbObjectId id;
   return getAt(name, id) == Acad::eOk;

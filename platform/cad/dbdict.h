@@ -63,6 +63,8 @@ class AcDbDictionary : public AcDbObject {
   // Entries whose objects are not erased, in order.
   std::vector<AcDbDictionaryIterator::Entry> nwEntries() const;
   bool isHardOwner() const;  // 280
+  // The default entry of a dictionary with a default (ACDBDICTIONARYWDFLT, 340), or null.
+  AcDbObjectId nwDefaultId() const;
 
  private:
   void storeEntries(const std::vector<AcDbDictionaryIterator::Entry>& entries);
@@ -258,6 +260,13 @@ class AcDbLayerFilter : public AcDbObject {
  public:
   std::vector<std::wstring> nwLayerNames() const;  // 8
 };
+
+// The drawing's dictionary of plot style names ("ACAD_PLOTSTYLENAME" of the named objects)
+// open for read, or null when it has none.
+AcDbDictionary* acdbOpenPlotStyleNames(AcDbDatabase* database);
+// The plot style name a layer added to the drawing points at: the dictionary's default, else
+// its "Normal"; null in a drawing without plot style names.
+AcDbObjectId acdbDefaultPlotStyleNameId(AcDbDatabase* database);
 
 // Custom summary properties of a drawing ($CUSTOMPROPERTYTAG / $CUSTOMPROPERTY pairs).
 struct AcDbCustomProperty {

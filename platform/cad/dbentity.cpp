@@ -146,20 +146,6 @@ AcDb::LineWeight AcDbEntity::lineWeight() const {
 
 Acad::ErrorStatus AcDbEntity::setLineWeight(AcDb::LineWeight weight, bool) { return writeInt(kEntity, 370, weight); }
 
-namespace {
-
-// The drawing's dictionary of plot style names (named objects "ACAD_PLOTSTYLENAME"), or null.
-AcDbDictionary* openPlotStyleNames(AcDbDatabase* database) {
-  AcDbDictionary* named = nullptr;
-  if (!database || database->getNamedObjectsDictionary(named, AcDb::kForRead) != Acad::eOk) return nullptr;
-  AcDbDictionary* names = nullptr;
-  if (named->getAt(L"ACAD_PLOTSTYLENAME", names, AcDb::kForRead) != Acad::eOk) names = nullptr;
-  named->close();
-  return names;
-}
-
-}  // namespace
-
 // Group 380 says how the plot style is given (0 by layer, 1 by block, 2 the dictionary's default,
 // 3 by the object that group 390 names); the name of a named style is its key in the dictionary.
 std::wstring AcDbEntity::plotStyleName() const {
@@ -168,7 +154,7 @@ std::wstring AcDbEntity::plotStyleName() const {
   if (type == 1) return L"ByBlock";
   if (type == 2) return L"Normal";
   std::wstring name;
-  if (AcDbDictionary* names = openPlotStyleNames(database())) {
+  if (AcDbDictionary* names = acdbOpenPlotStyleNames(database())) {
     names->nameAt(idOf(kEntity, 390), name);
     names->close();
   }
@@ -188,7 +174,7 @@ Acad::ErrorStatus AcDbEntity::setPlotStyleName(const ACHAR* name, bool) {
   if (nw::equalsNoCase(text, L"ByBlock")) return setType(1);
   if (nw::equalsNoCase(text, L"Normal")) return setType(2);
   AcDbObjectId id;
-  if (AcDbDictionary* names = openPlotStyleNames(database())) {
+  if (AcDbDictionary* names = acdbOpenPlotStyleNames(database())) {
     names->getAt(std::wstring(text).c_str(), id);
     names->close();
   }

@@ -157,6 +157,9 @@ Acad::ErrorStatus AcDbSymbolTable::addRecord(AcDbObjectId& id, AcDbSymbolTableRe
   auto& impl = database()->nwImpl();
   id = impl.addObject(std::unique_ptr<AcDbObject>(record), objectId(), false);
   records_.push_back(id);
+  // As in the CAD program, a new layer plots with the drawing's default plot style name; a
+  // copy's was mapped by the clone.
+  if (auto* layer = AcDbLayerTableRecord::cast(record); layer && !forCopy) layer->nwTakeDefaultPlotStyle();
   auto* block = AcDbBlockTableRecord::cast(record);
   if (block && forCopy) {
     // A copy's are replaced by the copied ones as soon as the record is filed in: only the
@@ -635,7 +638,18 @@ Acad::ErrorStatus AcDbLayerTableRecord::setLineWeight(AcDb::LineWeight weight) {
   return writeInt(kLayer, 370, weight);
 }
 
-std::wstring AcDbLayerTableRecord::plotStyleName() const { return textOf(kLayer, 390); }
+void AcDbLayerTableRecord::nwTakeDefaultPlotStyle() {
+  if (idOf(kLayer, 390).isNull()) setId(kLayer, 390, acdbDefaultPlotStyleNameId(database()));
+}
+
+std::wstring AcDbLayerTableRecord::plotStyleName() const {
+  std::wstring name;
+  if (AcDbDictionary* names = acdbOpenPlotStyleNames(database())) {
+    names->nameAt(idOf(kLayer, 390), name);
+    names->close();
+  }
+  return name;
+}
 
 std::wstring AcDbLayerTableRecord::description() const {
   bool in = false;

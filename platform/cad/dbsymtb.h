@@ -274,7 +274,10 @@ class AcDbLayerTableRecord : public AcDbSymbolTableRecord {
   AcDb::LineWeight lineWeight() const;
   // A standard weight or by default; by layer, by block and other numbers give eInvalidInput.
   Acad::ErrorStatus setLineWeight(AcDb::LineWeight weight);
-  std::wstring plotStyleName() const;
+  std::wstring plotStyleName() const;  // its key in the drawing's plot style names (390)
+  // Points a layer that names no plot style at the drawing's default one (when it has plot
+  // style names), as a layer added to a drawing does.
+  void nwTakeDefaultPlotStyle();
   // The description: xdata of "AcAecLayerStandard" (second text), as AutoCAD stores it.
   std::wstring description() const;
   Acad::ErrorStatus setDescription(const ACHAR* text);

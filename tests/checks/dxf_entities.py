@@ -12,7 +12,8 @@ when named (dimensions, leaders, tolerances), the block name, X scale and rotati
 are written with up to six decimals. Then one line per layer, "layer NAME color=N linetype=NAME
 description=TEXT".
 Every layer, linetype, text style, dimension style and block an entity names, and each layer's
-linetype, must be a record of the matching table: each one that is not gives a line
+linetype, must be a record of the matching table, and no layer of a drawing that holds plot style
+names may point at none (handle 0): each one that is not gives a line
 "missing TABLE NAME (WHERE)" after the list, and the script exits 1. Exits 2 when the file
 cannot be read, 0 otherwise.
 Run it with Debian's /usr/bin/python3, which has ezdxf.
@@ -92,11 +93,16 @@ def main():
             listed(entity)
             for attrib in getattr(entity, "attribs", []):
                 listed(attrib)
+    # ezdxf makes up the dictionary of plot style names for a drawing without one.
+    with open(sys.argv[1], "rb") as file:
+        has_plot_styles = b"\nACAD_PLOTSTYLENAME" in file.read()
     for layer in doc.layers:
         lines.append(f"layer {layer.dxf.name} color={layer.dxf.color} linetype={layer.dxf.linetype} "
                      f"description={layer.description}")
         if not resolves(doc, "linetypes", layer.dxf.linetype):
             missing.append(f"missing linetype {layer.dxf.linetype} (layer {layer.dxf.name})")
+        if has_plot_styles and layer.dxf.get("plotstyle_handle") == "0":
+            missing.append(f"missing plotstyle 0 (layer {layer.dxf.name})")
     print("\n".join(lines + missing))
     return 1 if missing else 0
 

@@ -62,6 +62,20 @@ TEST(LayerFilterExpression, EvaluatesAgainstLayerProperties) {
   for (const Case& c : cases) EXPECT_EQ(accepts(c.expression, wall), c.expected) << nw::toUtf8(c.expression);
 }
 
+// A layer added to a drawing with plot style names plots with its default, "Normal", and the
+// filters compare that name (not the handle the layer stores).
+TEST(LayerFilterExpression, ComparesThePlotStyleNameOfALayerAddedToTheDrawing) {
+  AcDbDatabase db(false, true);
+  ASSERT_EQ(db.readDwgFile((nwtest::corpusDir() / "colors.dxf").wstring().c_str()), Acad::eOk);
+  const AcDbObjectId added = addLayer(db, L"NEW", 3);
+  AcDbLayerTableRecord* layer = nullptr;
+  ASSERT_EQ(acdbOpenObject(layer, added, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(layer->plotStyleName(), L"Normal");
+  layer->close();
+  EXPECT_TRUE(accepts(L"PLOTSTYLENAME==\"Normal\"", added));
+  EXPECT_FALSE(accepts(L"PLOTSTYLENAME==\"Heavy\"", added));
+}
+
 TEST(LayerFilterExpression, RefusesTextThatDoesNotParse) {
   for (const ACHAR* bad : {L"NAME", L"NAME==", L"SIZE==\"1\"", L"(NAME==\"A\"", L"NAME==\"A\" AND", L"NAME=\"A\""}) {
     AcLyLayerFilter filter;
