@@ -9,6 +9,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/win/codepage.h"
 #include "platform/win/numtext.h"
+#include "qvslib/src/ftm/defaulttextstyle.h"
 #include "qvslib/src/ftm/dimstylerecord.h"
 
 namespace {
@@ -70,7 +71,7 @@ void DimStyleRecord::ToDwg(AcDbDimStyleTableRecord& style, AcDbDatabase* databas
       case K::Linetype: text = handleOf(v.text.IsEmpty() ? AcDbObjectId() : AcadGfxGetLinetypeId(v.text, drawing)); break;
       case K::TextStyle: {
         AcDbObjectId id = AcadGfxGetTextStyleId(v.text, drawing);
-        if (id.isNull()) id = AcadGfxGetTextStyleId(kDimDefaultTextStyle, drawing);
+        if (id.isNull()) id = AcadGfxGetTextStyleId(kDefaultTextStyle, drawing);
         text = handleOf(id);
         break;
       }

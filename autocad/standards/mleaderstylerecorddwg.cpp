@@ -5,6 +5,7 @@
 #include "autocad/standards/recorddwg.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/dbdict.h"
+#include "qvslib/src/ftm/defaulttextstyle.h"
 #include "qvslib/src/ftm/mleaderstylerecord.h"
 
 namespace {
@@ -87,7 +88,14 @@ void MLeaderStyleRecord::ToDwg(AcDbMLeaderStyle& style, AcDbDatabase* database) 
     if (!arrows.empty()) style.setArrowSymbolId(arrows.front());
   }
   style.setArrowSize(ARROWSIZE);
-  style.setTextStyleId(drawing ? AcadGfxGetTextStyleId(TEXTSTYLEID, drawing) : AcDbObjectId());
+  if (drawing) {
+    // A style naming none, or one the drawing lacks, uses Standard rather than pointing at none.
+    AcDbObjectId textStyle = AcadGfxGetTextStyleId(TEXTSTYLEID, drawing);
+    if (textStyle.isNull()) textStyle = AcadGfxGetTextStyleId(kDefaultTextStyle, drawing);
+    style.setTextStyleId(textStyle);
+  } else {
+    style.setTextStyleId(AcDbObjectId());
+  }
   style.setTextLeftAttachmentType(LEFTTEXTATTACHMENTTYPE);
   style.setTextRightAttachmentType(RIGHTTEXTATTACHMENTTYPE);
   style.setTextTopAttachmentType(TOPTEXTATTACHMENTTYPE);

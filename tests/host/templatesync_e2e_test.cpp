@@ -209,6 +209,34 @@ TEST(TemplateSyncE2E, AMultileaderStyleBroughtInKeepsItsColoursAsTheTemplateWrit
   EXPECT_EQ(read.out, "-1056964608 -1023410175 -1023410173\n") << read.err;
 }
 
+// A template's multileader style that names no text style (as ezdxf may write one): the style
+// the sync adds uses the drawing's Standard text style, as the CAD program reads such a style,
+// instead of pointing at none (which a strict audit repairs), and the next comparison finds the
+// drawing's style alike.
+TEST(TemplateSyncE2E, AMultileaderStyleNamingNoTextStyleIsBroughtInOnStandard) {
+  const nwtest::DefaultSetup setup;
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\nstyle = t.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
+      "style.dxf.discard('text_style_handle')\nt.saveas(sys.argv[1])\n"
+      "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("MLeader styles\n\tMissing : \n\t1.CALLOUT\n"), std::string::npos) << run.out;
+  const fs::path saved = setup / "out/plan.dxf";
+  const fs::path script = setup / "read.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "handle = doc.mleader_styles.get('CALLOUT').dxf.get('text_style_handle')\n"
+                            "style = doc.entitydb.get(handle)\nprint(style.dxf.name if style else handle)\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "Standard\n") << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto again = setup.host({saved.string(), "-c", "QVSSYNCWITHFILE"},
+                                "file \"" + (setup / "in/template.dxf").string() + "\"\n" + kShowComparison);
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  EXPECT_NE(again.out.find("MLeader styles\n\tMissing : \n\n\tDifferent : \n\n"), std::string::npos) << again.out;
+}
+
 // An R12 template, which holds no lineweight, description or plot flag of a layer and none of the
 // dimension variables later versions added (decimals, separator, the text style): the drawing's
 // layer and dimension style take what the template holds (a colour, a text height) and keep their

@@ -4,6 +4,7 @@
 
 #include "platform/win/numtext.h"
 #include "qvslib/src/base/numbers.h"
+#include "qvslib/src/ftm/defaulttextstyle.h"
 
 namespace {
 
@@ -55,10 +56,6 @@ struct ChildKind {
 };
 constexpr ChildKind kChildKinds[] = {{L"$0", L": Linear"},   {L"$2", L": Angular"}, {L"$3", L": Diameter"},
                                      {L"$4", L": Radius"},   {L"$6", L": Ordinate"}, {L"$7", L": Leader"}};
-
-// A style that names no text style uses the drawing's Standard one; a standard may hold such a
-// style with an empty text style.
-CString TextStyleOrStandard(const CString& name) { return name.IsEmpty() ? CString(kDimDefaultTextStyle) : name; }
 
 // Significant digits a real keeps through the standards database.
 constexpr int kStoredRealDigits = 15;

@@ -37,9 +37,6 @@ struct DimField {
 
 inline constexpr int kAltDigits = -2;
 
-// The text style a dimension style that names none uses.
-inline constexpr const wchar_t* kDimDefaultTextStyle = L"Standard";
-
 // Kinds held as texts other than the separator: texts and the names of blocks, linetypes and
 // text styles.
 bool IsDimNameOrText(DimFieldKind kind);

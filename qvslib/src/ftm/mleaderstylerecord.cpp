@@ -4,6 +4,7 @@
 
 #include "platform/win/numtext.h"
 #include "qvslib/src/base/numbers.h"
+#include "qvslib/src/ftm/defaulttextstyle.h"
 
 namespace {
 
@@ -55,7 +56,11 @@ const MLeaderField kFields[] = {
 };
 
 bool fieldsEqual(const MLeaderField& field, const R& a, const R& b) {
-  return std::visit(MLeaderFieldVisitor{[&](CString R::*m) { return (a.*m).CompareNoCase(b.*m) == 0; },
+  return std::visit(MLeaderFieldVisitor{[&](CString R::*m) {
+                                          if (m == &R::TEXTSTYLEID)
+                                            return TextStyleOrStandard(a.*m).CompareNoCase(TextStyleOrStandard(b.*m)) == 0;
+                                          return (a.*m).CompareNoCase(b.*m) == 0;
+                                        },
                                [&](int R::*m) { return a.*m == b.*m; },
                                [&](bool R::*m) { return a.*m == b.*m; },
                                [&](double R::*m) { return AreNumbersEqualAtPrecision(a.*m, b.*m, field.digits); }},

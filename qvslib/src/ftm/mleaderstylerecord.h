@@ -9,8 +9,9 @@
 // colours as colour indexes. FromDwg/ToDwg are defined with the drawing side of the standards.
 // A new record holds empty texts, zeros and false.
 //
-// Compare: names of the style, linetype, arrowhead and text style without case; integers and
-// flags exactly; reals at significant digits (AreNumbersEqualAtPrecision): 5 for LANDINGGAP and
+// Compare: names of the style, linetype, arrowhead and text style without case (an empty text
+// style is "Standard"); integers and flags exactly; reals at significant digits
+// (AreNumbersEqualAtPrecision): 5 for LANDINGGAP and
 // DOGLEGLENGTH, 2 for the others. DESCRIPTION, BITFLAGS, BLOCKID and OVERWRITEPROPCHANGED take
 // no part. ToStrings gives the 40 interchange texts ("True"/"False", "%d", "%f"), which are
 // stored data: certification checksums are computed over them.

@@ -103,7 +103,8 @@ TEST(MLeaderStyleDwg, NamesAreLookedUpInTheGivenDrawingAndFallBack) {
   ASSERT_EQ(GetMLeaderStyleName(style, name), Acad::eOk);
   EXPECT_STREQ(name, L"Callout");
   acutDelBuffer(name);
-  // Names the drawing lacks give null ids, which read back as the fallback names.
+  // Names the drawing lacks give null ids, which read back as the fallback names; a text style
+  // it lacks is its Standard, as for a style naming none.
   MLeaderStyleRecord missing = record;
   missing.LEADERLINETYPEID = L"NoSuchLinetype";
   missing.TEXTSTYLEID = L"NoSuchStyle";
@@ -113,7 +114,7 @@ TEST(MLeaderStyleDwg, NamesAreLookedUpInTheGivenDrawingAndFallBack) {
   read.FromDwg(*style);
   style->close();
   EXPECT_EQ(read.LEADERLINETYPEID, L"ByLayer");
-  EXPECT_EQ(read.TEXTSTYLEID, L"");
+  EXPECT_EQ(read.TEXTSTYLEID, L"Standard");
   EXPECT_EQ(read.BLOCKID, L".");
   EXPECT_EQ(read.ARROWSYMBOLID, L"_ClosedFilled");
   acdbHostApplicationServices()->setWorkingDatabase(nullptr);
