@@ -247,7 +247,10 @@ std::vector<std::pair<int, int>> ReadTornOffFolders(std::vector<CString>* otherT
       otherTable = table < 0 && line.GetLength() > 13;
       if (otherTable && otherTableLines != nullptr) otherTableLines->push_back(line);
     } else if (line.Left(8) == L"feature=") {
-      if (table >= 0) folders.emplace_back(table, LeadingNumber(line.Mid(8)));
+      // Only folders are torn off: an id the table no longer holds as a folder would open an
+      // empty palette and mark another row.
+      const int id = LeadingNumber(line.Mid(8));
+      if (table >= 0 && !GetFolderName(table, id).IsEmpty()) folders.emplace_back(table, id);
       else if (otherTable && otherTableLines != nullptr) otherTableLines->push_back(line);
     }
   }
@@ -262,7 +265,7 @@ void LoadTearOffFeatures(CMyPaletteSet& draft) {
     if (std::find(done.begin(), done.end(), std::pair(table, id)) != done.end()) continue;
     done.emplace_back(table, id);
     ToggleFolderTearOffFlag(draft, table, id);
-    TearOffFolder(draft, table, id, GetPaletteFeatureName(table, id));
+    TearOffFolder(draft, table, id, GetFolderName(table, id));
   }
 }
 

@@ -377,4 +377,26 @@ TEST(Drafting, AnOpenPaletteFollowsAnEditorSaveThatRenumbersItsTable) {
   EXPECT_NE(entities.out.find("LINE layer=WALLS color=3 "), std::string::npos) << entities.out << entities.err;
 }
 
+// The torn-off folders come back at the next session from the user's file; a line there naming a
+// feature that is not a folder (Boundaries) or no feature at all (99) opens no empty palette of
+// its own and is not written back, while the folder it also names (Pipes, holding Valves) opens
+// with its row.
+TEST(Drafting, OnlyFoldersTheTableHoldsComeBackTornOff) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo (Feature, Description, Flags, Type, Id, ParentId) "
+                     "VALUES ('Pipes', '', 2, NULL, 8, 0); UPDATE Table_Demo SET ParentId = 8 WHERE Id = 7;");
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  nwtest::writeText(cache / "features.tof", "featuretable=Demo\r\nfeature=8\r\nfeature=4\r\nfeature=99\r\n");
+  const auto result = setup.host({setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Pipes\"\nshow\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string pipes = result.out.substr(result.out.find("window 0 \"Pipes\""));
+  EXPECT_NE(pipes.find("1 rows, 0 selected"), std::string::npos) << pipes;
+  EXPECT_NE(pipes.find("0 \"Valves\""), std::string::npos) << pipes;
+  EXPECT_EQ(nwtest::readText(cache / "features.tof"), "featuretable=Demo\r\nfeature=8\r\n");
+  EXPECT_TRUE(fs::exists(cache / "Demo 8.xml"));
+  for (const char* layout : {"Demo 4.xml", "Demo 99.xml", "Demo 0.xml"}) EXPECT_FALSE(fs::exists(cache / layout)) << layout;
+}
+
 }  // namespace
