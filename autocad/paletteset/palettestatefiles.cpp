@@ -72,14 +72,15 @@ CString EntryLineText(const CString& tableName, int featureId) {
 }
 
 // The table index of a loaded table and the feature id; the line of a table that is not loaded
-// is told apart, so that it can be kept.
+// is told apart, so that it can be kept. A feature the loaded table no longer holds is no entry:
+// it would show as an empty row.
 EntryLine ParseEntryLine(const CString& line, PaletteFeatureRef& ref) {
   const auto entry = SplitEntryLine(line);
   if (!entry) return EntryLine::kNone;
   const int index = FindPaletteTableIndex(entry->first);
   if (index < 0) return entry->first.IsEmpty() ? EntryLine::kNone : EntryLine::kOtherTable;
   ref = PaletteFeatureRef{index, entry->second};
-  return EntryLine::kLoadedTable;
+  return GetPaletteFeatureName(index, ref.featureId).IsEmpty() ? EntryLine::kNone : EntryLine::kLoadedTable;
 }
 
 // The entries of loaded tables (at most `limit`) into `entries`, the lines of other tables into

@@ -399,4 +399,31 @@ TEST(Drafting, OnlyFoldersTheTableHoldsComeBackTornOff) {
   for (const char* layout : {"Demo 4.xml", "Demo 99.xml", "Demo 0.xml"}) EXPECT_FALSE(fs::exists(cache / layout)) << layout;
 }
 
+// History and favorites lines naming a feature the loaded table no longer holds (99) show no
+// empty row, and the lists written at the next feature drafted hold the features that are there.
+TEST(Drafting, HistoryAndFavoritesLeaveOutFeaturesTheTableNoLongerHolds) {
+  const nwtest::DefaultSetup setup;
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  nwtest::writeText(cache / "history", "featuretable=Demo,feature=99\r\nfeaturetable=Demo,feature=4\r\n");
+  nwtest::writeText(cache / "favorites", "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=99\r\n");
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const auto result =
+      setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c", "REDRAW", "-c", "REDRAW"},
+                 setup.loginAnswers("admin") +
+                     "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nclick 59392 \"History\"\n"
+                     "window \"Normwright History\"\nshow\nwindow \"Normwright Draft\"\nclick 59392 \"Favorites\"\n"
+                     "window \"Normwright Favorites\"\nshow\n"
+                     "window \"Normwright Draft\"\nclick IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string history = result.out.substr(result.out.find("window 0 \"Normwright History\""));
+  EXPECT_NE(history.find("1 rows, 0 selected"), std::string::npos) << history;
+  EXPECT_NE(history.find("0 \"Demo:Boundaries\""), std::string::npos) << history;
+  const std::string favorites = result.out.substr(result.out.find("window 0 \"Normwright Favorites\""));
+  EXPECT_NE(favorites.find("1 rows, 0 selected"), std::string::npos) << favorites;
+  EXPECT_NE(favorites.find("0 \"Demo:Notes\""), std::string::npos) << favorites;
+  EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=4\r\nfeaturetable=Demo,feature=3\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=5\r\n");
+}
+
 }  // namespace
