@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -384,7 +385,7 @@ TEST(Drafting, AnOpenPaletteFollowsAnEditorSaveThatRenumbersItsTable) {
 TEST(Drafting, OnlyFoldersTheTableHoldsComeBackTornOff) {
   const nwtest::DefaultSetup setup;
   setup.standardsSql("INSERT INTO Table_Demo (Feature, Description, Flags, Type, Id, ParentId) "
-                     "VALUES ('Pipes', '', 2, NULL, 8, 0); UPDATE Table_Demo SET ParentId = 8 WHERE Id = 7;");
+                     "VALUES ('Pipes', '', 8, NULL, 8, 0); UPDATE Table_Demo SET ParentId = 8 WHERE Id = 7;");
   const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
   fs::create_directories(cache);
   nwtest::writeText(cache / "features.tof", "featuretable=Demo\r\nfeature=8\r\nfeature=4\r\nfeature=99\r\n");
@@ -424,6 +425,43 @@ TEST(Drafting, HistoryAndFavoritesLeaveOutFeaturesTheTableNoLongerHolds) {
   EXPECT_NE(favorites.find("0 \"Demo:Notes\""), std::string::npos) << favorites;
   EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=4\r\nfeaturetable=Demo,feature=3\r\n");
   EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=5\r\n");
+}
+
+// The palettes' files as an editor saves them again, with a UTF-8 byte-order mark or as UTF-16:
+// the torn-off folder and the history they hold come back as from the files the palettes write.
+TEST(Drafting, PaletteFilesAnEditorSavedWithAByteOrderMarkOrAsUtf16AreRead) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo (Feature, Description, Flags, Type, Id, ParentId) "
+                     "VALUES ('Pipes', '', 8, NULL, 8, 0); UPDATE Table_Demo SET ParentId = 8 WHERE Id = 7;");
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  const auto utf16 = [](const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const std::string tornOff = "featuretable=Demo\r\nfeature=8\r\n";
+  const std::string history = "featuretable=Demo,feature=4\r\n";
+  const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> forms = {
+      {"UTF-8 with a byte-order mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
+      {"UTF-16", utf16},
+  };
+  for (const auto& [form, encode] : forms) {
+    SCOPED_TRACE(form);
+    nwtest::writeText(cache / "features.tof", encode(tornOff));
+    nwtest::writeText(cache / "history", encode(history));
+    nwtest::writeText(cache / "history.sta", "\x01");
+    const auto result = setup.host({setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"},
+                                   setup.loginAnswers("admin") +
+                                       "window 4003\nclick IDOK\nwindow \"Pipes\"\nshow\n"
+                                       "window \"Normwright History\"\nshow\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::string pipes = result.out.substr(result.out.find("window 0 \"Pipes\""));
+    EXPECT_NE(pipes.find("0 \"Valves\""), std::string::npos) << pipes;
+    const std::string shown = result.out.substr(result.out.find("window 0 \"Normwright History\""));
+    EXPECT_NE(shown.find("0 \"Demo:Boundaries\""), std::string::npos) << shown;
+    EXPECT_EQ(nwtest::readText(cache / "features.tof"), tornOff);
+  }
 }
 
 }  // namespace
