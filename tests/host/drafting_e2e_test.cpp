@@ -464,4 +464,38 @@ TEST(Drafting, PaletteFilesAnEditorSavedWithAByteOrderMarkOrAsUtf16AreRead) {
   }
 }
 
+// A multileader feature drafted from the palette gives its arrowhead to the multileader its
+// command drew, however quickly the drafter answers; a multileader the drafter draws later with
+// the host's own command is left as the host made it, the feature being done with.
+TEST(Drafting, AMultileaderFeatureGivesItsArrowheadToTheMultileaderItDrewOnly) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo VALUES('Callouts','',2,72,8,0,'72',258,'','',"
+                     "'active level NOTES;active color 5;mlead_lead_arrow _Dot;place multileader','','','','');");
+  const fs::path script = setup / "arrows.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "for leader in doc.modelspace().query('MULTILEADER'):\n"
+                            "    arrow = doc.entitydb.get(leader.dxf.get('arrow_head_handle', '0'))\n"
+                            "    print(leader.dxf.layer, arrow.dxf.name if arrow else None)\n");
+  const std::string drafted = "click IDOK 7\nprompt \"0,0\"\nprompt \"5,5\"\nprompt \"Note\"\nprompt \"\"\n";
+  struct Case {
+    bool ownLeaderAfter;
+    std::string arrows;
+  };
+  for (const Case& c : {Case{false, "NOTES _Dot\n"}, Case{true, "NOTES _Dot\nNOTES None\n"}}) {
+    SCOPED_TRACE(c.ownLeaderAfter ? "with the drafter's own multileader after" : "alone");
+    std::vector<std::string> args = {setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"};
+    std::string answers = draftingAnswers(setup, {drafted});
+    if (c.ownLeaderAfter) {
+      args.insert(args.end(), {"-c", "_mleader"});
+      answers += "wait 600\nprompt \"20,0\"\nprompt \"25,5\"\nprompt \"Own\"\nprompt \"\"\n";
+    }
+    args.insert(args.end(), {"--save-as", (setup / "out").string()});
+    const auto result = setup.host(args, answers);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/drafted.dxf").string()}).out, c.arrows);
+    const auto audit = nwtest::dxfAudit(setup / "out/drafted.dxf");
+    EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  }
+}
+
 }  // namespace
