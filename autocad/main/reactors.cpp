@@ -258,6 +258,7 @@ void KnEditorReactor::commandWillStart(const ACHAR* name) {
   // Each command may wait once for a standards database another program holds busy.
   if ((nw::ed::commandProcessor().cmdActive() & kNestedCommand) == 0) ForgetStandardsBusy();
   OnSentCommandStarted(CString(command.c_str()));
+  GlobalDraftingTracker.OnCommandStart(CString(command.c_str()));
   lastCommand_ = command;
   if (command == L"COMMANDLINE" && Plugin().quitRequested) ads_queueexpr(L"_QUIT");
   quitting_ = false;

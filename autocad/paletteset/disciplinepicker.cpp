@@ -120,14 +120,25 @@ void DisciplinePickerConfig::SwitchDiscipline(int index) {
                static_cast<int>(counts.overwritten));
     CopyLayerFilters(source.get(), discipline);
     source.reset();
-    acutPrintf(L"Switching to profile %s ...\r\n", discipline.profile.GetString());
-    AcadGfxSetCurrentProfile(discipline.profile);
-    acutPrintf(L"\r\nSwitching to workspace %s ...\r\n", discipline.workspace.GetString());
-    AcadGfxSetCurrentWorkspace(discipline.workspace);
-    acutPrintf(L"Switching to tool palette group %s ...\r\n", discipline.toolPaletteGroup.GetString());
-    AcadGfxSetActiveToolPaletteGroup(discipline.toolPaletteGroup);
+    // A setting the discipline leaves empty stays as the drafter has it; one the host cannot make
+    // current is named once the rest is switched, and the switch fails.
+    CString notSwitched;
+    const auto switchTo = [&notSwitched](const wchar_t* line, const wchar_t* what, const CString& name,
+                                         bool (*makeCurrent)(CString)) {
+      if (name.IsEmpty()) return;
+      acutPrintf(line, name.GetString());
+      if (makeCurrent(name)) return;
+      if (!notSwitched.IsEmpty()) notSwitched += L", ";
+      notSwitched += CString(what) + L" \"" + name + L"\"";
+    };
+    switchTo(L"Switching to profile %s ...\r\n", L"profile", discipline.profile, AcadGfxSetCurrentProfile);
+    switchTo(L"\r\nSwitching to workspace %s ...\r\n", L"workspace", discipline.workspace, AcadGfxSetCurrentWorkspace);
+    switchTo(L"Switching to tool palette group %s ...\r\n", L"tool palette group", discipline.toolPaletteGroup,
+             AcadGfxSetActiveToolPaletteGroup);
     RefreshLayerFilterPalettes();
     GlobalCommands.SendCommandString(L"(command \"_qvsreloadmenu\"  )\n");
+    if (!notSwitched.IsEmpty())
+      NoteCommandRefusal((L"Discipline " + discipline.name + L": could not switch to " + notSwitched + L".").GetString());
   } catch (...) {
   }
 }

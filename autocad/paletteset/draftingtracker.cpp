@@ -12,7 +12,6 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/cad/dbents.h"
 #include "platform/ui/wnd.h"
-#include "qvslib/src/base/timedate.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretable.h"
@@ -21,7 +20,6 @@ DraftingCommandTracker GlobalDraftingTracker;
 
 namespace {
 
-constexpr DWORD kGuardMs = 500;
 constexpr const wchar_t* kInsertCommand = L"-insert";
 constexpr const wchar_t* kSetCursor = L"SETCURSOR";
 constexpr int kApplyNoDrawingScale = 1;
@@ -48,8 +46,6 @@ CString FeatureCommand(const FeatureSymbology& record) {
   return WithoutLeadingUnderscores(command);
 }
 
-DWORD Elapsed(DWORD since) { return GetMonthClockMs() - since; }
-
 }  // namespace
 
 AcDbText* AsText(AcDbObject* object) { return AcDbText::cast(object); }
@@ -67,7 +63,7 @@ bool DraftingCommandTracker::Arm(const FeatureSymbology& record, const Feature* 
   RememberLastEntity();
   *featureRecord_ = record;
   state_ = State::Watching;
-  armTime_ = GetMonthClockMs();
+  featureCommandStarted_ = false;
   if (cursor_ != nullptr) RestoreCursor();
   if (feature == nullptr || table == nullptr) return true;
   CString bitmap;
@@ -87,7 +83,6 @@ bool DraftingCommandTracker::WatchInsert(const CString& blockName, InsertCallbac
     insertWatchPending_ = true;
     insertBlockName_ = blockName;
     insertCallback_ = std::move(callback);
-    armTime_ = GetMonthClockMs();
     if (cursor_ != nullptr) RestoreCursor();
     return true;
   } catch (const std::exception&) {
@@ -103,7 +98,6 @@ bool DraftingCommandTracker::WatchWatermarkInsert(const watermarkDataContainer& 
     watermarkWatchPending_ = true;
     watermarkData_ = std::make_unique<watermarkDataContainer>(data);
     watermarkCallback_ = std::move(callback);
-    armTime_ = GetMonthClockMs();
     if (cursor_ != nullptr) RestoreCursor();
     return true;
   } catch (const std::exception&) {
@@ -119,6 +113,13 @@ void DraftingCommandTracker::StopWatchingWatermarkInsert() {
   if (insertWatchPending_) return;
   watchedCommand_.Empty();
   state_ = State::Idle;
+}
+
+void DraftingCommandTracker::OnCommandStart(const CString& commandName) {
+  if (state_ != State::Watching) return;
+  const CString command = FeatureCommand(*featureRecord_);
+  if (!command.IsEmpty() && command.CompareNoCase(WithoutLeadingUnderscores(commandName)) == 0)
+    featureCommandStarted_ = true;
 }
 
 bool DraftingCommandTracker::OnCommandEvent(const CString& commandName, const CString& status) {
@@ -147,11 +148,11 @@ bool DraftingCommandTracker::OnCommandEvent(const CString& commandName, const CS
   upper.MakeUpper();
   const CString command = FeatureCommand(*featureRecord_);
   if (command.IsEmpty() || command.CompareNoCase(WithoutLeadingUnderscores(commandName)) != 0) return false;
+  // The end of a command that was running before arming.
+  if (!featureCommandStarted_) return false;
   if (upper == L"CANCEL") {
-    if (Elapsed(armTime_) >= kGuardMs) {
-      state_ = State::Cancelled;
-      RestoreCursor();
-    }
+    state_ = State::Cancelled;
+    RestoreCursor();
     return true;
   }
   if (upper == L"FAILED") {
@@ -160,7 +161,6 @@ bool DraftingCommandTracker::OnCommandEvent(const CString& commandName, const CS
     return true;
   }
   if (upper == L"EXECUTED") {
-    if (Elapsed(armTime_) < kGuardMs) return true;
     state_ = State::Executed;
     const bool applied = FinishFeatureCommand();
     RestoreCursor();

@@ -9,13 +9,14 @@
 // its picture as the cursor (_NORMWRIGHT_USE_CUSTOM_CURSOR).
 //
 // The command is recognised by the last item of the feature's drafting-command list, leading
-// '_' ignored, without case. Ends ("EXECUTED") and cancels ("CANCEL") within 500 ms of arming
-// are taken as the end of the command that ran before, and the tracker keeps watching;
-// "FAILED" ends the watching at once.
+// '_' ignored, without case. Only the end of that command started since arming counts, however
+// soon it comes: the end of one that ran before (the palette's click cancels it) is not the
+// feature's, and the tracker keeps watching. The first end of the feature's command ends the
+// watching: executed, cancelled or failed.
 //
 // The tracker also watches one "-insert" for the certification code: the end of the next
 // "-insert" (any status) calls the watch's callback once with that status. Arming and watching
-// share the state, the arming time and the last entity. No messages are shown. One instance,
+// share the state and the last entity. No messages are shown. One instance,
 // GlobalDraftingTracker, for the plug-in's lifetime; main thread only.
 #pragma once
 
@@ -46,6 +47,8 @@ class DraftingCommandTracker {
   // Watches for the end of the record's drafting command from now on. With a feature and its
   // table, a non-block feature shows its icon, or else its picture, as the cursor. True.
   bool Arm(const FeatureSymbology& record, const Feature* feature, const FeatureTable* table);
+  // A command starts: the armed feature's command is then the one whose end counts.
+  void OnCommandStart(const CString& commandName);
   // A command ended ("EXECUTED"), was cancelled ("CANCEL") or failed ("FAILED"). True when a
   // watch or the armed feature's command took the event.
   bool OnCommandEvent(const CString& commandName, const CString& status);
@@ -82,7 +85,7 @@ class DraftingCommandTracker {
   std::unique_ptr<FeatureSymbology> featureRecord_;
   ads_name lastEntity_ = {0, 0};
   State state_ = State::Idle;
-  DWORD armTime_ = 0;
+  bool featureCommandStarted_ = false;
   CursorOverride cursorOverride_;
   HCURSOR cursor_ = nullptr;
 };

@@ -6,7 +6,6 @@
 #include "autocad/common/multicombo.h"
 #include "autocad/paletteset/palettesets.h"
 #include "autocad/paletteset/palettestatefiles.h"
-#include "platform/mfc/afxstdio.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
@@ -54,31 +53,22 @@ void RestoreFilter(CMyPalette& palette) {
   palette.filterReady = false;
   CString name;
   bool hasName = false;
-  try {
-    CStdioFile file;
-    const CString path = GetPaletteFilePath(L"findfeature");
-    if (!path.IsEmpty() && file.Open(path, CFile::modeRead | CFile::typeText)) {
-      CString line;
-      while (file.ReadString(line)) {
-        line = line.Left(4095);
-        const int at = line.Find(L";namefilter=");
-        if (at >= 0) {
-          name = line.Mid(at + 12);
-          hasName = true;
-          line = line.Left(at);
-        }
-        const int types = line.Find(L"typefilter=");
-        if (types < 0) continue;
-        palette.typeFilter->SetCheckAll(0);
-        for (const CString& token : SplitCommas(line.Mid(types + 11))) {
-          if (token.IsEmpty()) continue;
-          const int row = static_cast<int>(std::wcstol(token.GetString(), nullptr, 10));
-          if (row >= 0 && row < palette.typeFilter->GetCount()) palette.typeFilter->SetCheck(row, 1);
-        }
-      }
+  // A filter that cannot be read leaves the defaults.
+  for (CString line : ReadPaletteLines(GetPaletteFilePath(L"findfeature"))) {
+    const int at = line.Find(L";namefilter=");
+    if (at >= 0) {
+      name = line.Mid(at + 12);
+      hasName = true;
+      line = line.Left(at);
     }
-  } catch (const CFileException&) {
-    // An unreadable filter leaves the defaults.
+    const int types = line.Find(L"typefilter=");
+    if (types < 0) continue;
+    palette.typeFilter->SetCheckAll(0);
+    for (const CString& token : SplitCommas(line.Mid(types + 11))) {
+      if (token.IsEmpty()) continue;
+      const int row = static_cast<int>(std::wcstol(token.GetString(), nullptr, 10));
+      if (row >= 0 && row < palette.typeFilter->GetCount()) palette.typeFilter->SetCheck(row, 1);
+    }
   }
   palette.filterReady = true;
   if (hasName) palette.nameEdit->SetWindowText(name);

@@ -13,7 +13,6 @@
 #include "autocad/paletteset/palettenavigation.h"
 #include "autocad/paletteset/palettesets.h"
 #include "autocad/reports/xmlchildnodes.h"
-#include "platform/mfc/afxstdio.h"
 #include "platform/ui/windowscroll.h"
 #include "platform/win/codepage.h"
 #include "platform/win/filewrite.h"
@@ -25,21 +24,6 @@ namespace {
 constexpr int kMaxLineLength = 4095;
 constexpr int kRowHeight = 20;
 constexpr int kMaxLayoutHeight = 700;
-
-// The lines of a text file, each cut at 4,095 characters; none when it cannot be opened.
-std::vector<CString> ReadLines(const CString& path) {
-  std::vector<CString> lines;
-  if (path.IsEmpty()) return lines;
-  try {
-    CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText)) return lines;
-    CString line;
-    while (file.ReadString(line)) lines.push_back(line.Left(kMaxLineLength));
-  } catch (const CFileException&) {
-    // An unreadable file gives what was read.
-  }
-  return lines;
-}
 
 // Leading decimal digits (with a sign) as a number; 0 when there are none.
 int LeadingNumber(const CString& text) {
@@ -72,14 +56,15 @@ CString EntryLineText(const CString& tableName, int featureId) {
 }
 
 // The table index of a loaded table and the feature id; the line of a table that is not loaded
-// is told apart, so that it can be kept.
+// is told apart, so that it can be kept. A feature the loaded table no longer holds is no entry:
+// it would show as an empty row.
 EntryLine ParseEntryLine(const CString& line, PaletteFeatureRef& ref) {
   const auto entry = SplitEntryLine(line);
   if (!entry) return EntryLine::kNone;
   const int index = FindPaletteTableIndex(entry->first);
   if (index < 0) return entry->first.IsEmpty() ? EntryLine::kNone : EntryLine::kOtherTable;
   ref = PaletteFeatureRef{index, entry->second};
-  return EntryLine::kLoadedTable;
+  return GetPaletteFeatureName(index, ref.featureId).IsEmpty() ? EntryLine::kNone : EntryLine::kLoadedTable;
 }
 
 // The entries of loaded tables (at most `limit`) into `entries`, the lines of other tables into
@@ -87,7 +72,7 @@ EntryLine ParseEntryLine(const CString& line, PaletteFeatureRef& ref) {
 void LoadEntryLines(const CString& fileName, std::size_t limit, std::vector<PaletteFeatureRef>& entries,
                     std::vector<CString>& others) {
   others.clear();
-  for (const CString& line : ReadLines(GetPaletteFilePath(fileName))) {
+  for (const CString& line : ReadPaletteLines(GetPaletteFilePath(fileName))) {
     PaletteFeatureRef ref;
     switch (ParseEntryLine(line, ref)) {
       case EntryLine::kLoadedTable:
@@ -107,6 +92,24 @@ std::vector<CString> EntryLines(const std::vector<PaletteFeatureRef>& entries) {
 }
 
 }  // namespace
+
+std::vector<CString> ReadPaletteLines(const CString& path) {
+  std::vector<CString> lines;
+  std::string bytes;
+  if (path.IsEmpty()) return lines;
+  const nw::ResolvedPath found = nw::resolveExisting(std::wstring_view(path.str()));
+  if (!found || !nw::readFile(found.path, bytes)) return lines;
+  const std::wstring text = nw::fromTextFileBytes(bytes);
+  for (size_t start = 0; start < text.size();) {
+    size_t end = text.find(L'\n', start);
+    if (end == std::wstring::npos) end = text.size();
+    std::wstring line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == L'\r') line.pop_back();
+    lines.push_back(CString(line).Left(kMaxLineLength));
+    start = end + 1;
+  }
+  return lines;
+}
 
 CString GetPaletteFilePath(const CString& fileName) {
   const auto& connection = nw::plugin::Plugin().connection;
@@ -206,7 +209,7 @@ void RenumberPaletteFeatures(const CString& tableName, const std::map<int, int>&
   // Each file is written again only when it was there to read.
   for (const wchar_t* fileName : {L"history", L"favorites"}) {
     const CString path = GetPaletteFilePath(fileName);
-    const std::vector<CString> read = ReadLines(path);
+    const std::vector<CString> read = ReadPaletteLines(path);
     if (read.empty()) continue;
     std::vector<CString> lines;
     for (const CString& line : read) {
@@ -220,7 +223,7 @@ void RenumberPaletteFeatures(const CString& tableName, const std::map<int, int>&
     WritePaletteLines(path, lines);
   }
   const CString path = GetPaletteFilePath(L"features.tof");
-  const std::vector<CString> read = ReadLines(path);
+  const std::vector<CString> read = ReadPaletteLines(path);
   if (read.empty()) return;
   std::vector<CString> lines;
   CString table;
@@ -241,13 +244,16 @@ std::vector<std::pair<int, int>> ReadTornOffFolders(std::vector<CString>* otherT
   std::vector<std::pair<int, int>> folders;
   int table = -1;
   bool otherTable = false;
-  for (const CString& line : ReadLines(GetPaletteFilePath(L"features.tof"))) {
+  for (const CString& line : ReadPaletteLines(GetPaletteFilePath(L"features.tof"))) {
     if (line.Left(13) == L"featuretable=") {
       table = FindPaletteTableIndex(line.Mid(13));
       otherTable = table < 0 && line.GetLength() > 13;
       if (otherTable && otherTableLines != nullptr) otherTableLines->push_back(line);
     } else if (line.Left(8) == L"feature=") {
-      if (table >= 0) folders.emplace_back(table, LeadingNumber(line.Mid(8)));
+      // Only folders are torn off: an id the table no longer holds as a folder would open an
+      // empty palette and mark another row.
+      const int id = LeadingNumber(line.Mid(8));
+      if (table >= 0 && !GetFolderName(table, id).IsEmpty()) folders.emplace_back(table, id);
       else if (otherTable && otherTableLines != nullptr) otherTableLines->push_back(line);
     }
   }
@@ -262,7 +268,7 @@ void LoadTearOffFeatures(CMyPaletteSet& draft) {
     if (std::find(done.begin(), done.end(), std::pair(table, id)) != done.end()) continue;
     done.emplace_back(table, id);
     ToggleFolderTearOffFlag(draft, table, id);
-    TearOffFolder(draft, table, id, GetPaletteFeatureName(table, id));
+    TearOffFolder(draft, table, id, GetFolderName(table, id));
   }
 }
 

@@ -25,6 +25,10 @@ class CMyPaletteSet;
 // The file's path in the palette folder; empty when the folder cannot be prepared.
 CString GetPaletteFilePath(const CString& fileName);
 
+// The lines of the text file at `path` in whatever form an editor saved it (UTF-16, a UTF-8
+// byte-order mark, CR LF or LF), each cut at 4,095 characters; none when it cannot be read.
+std::vector<CString> ReadPaletteLines(const CString& path);
+
 // Layout of `set` in `fileName`: loading writes the default layout first when the file is
 // missing; a file that does not parse changes nothing.
 void LoadPaletteLayout(CMyPaletteSet& set, const CString& fileName);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -375,6 +376,126 @@ TEST(Drafting, AnOpenPaletteFollowsAnEditorSaveThatRenumbersItsTable) {
   EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=6\r\n");
   const auto entities = nwtest::dxfEntities(saved / "drafted.dxf");
   EXPECT_NE(entities.out.find("LINE layer=WALLS color=3 "), std::string::npos) << entities.out << entities.err;
+}
+
+// The torn-off folders come back at the next session from the user's file; a line there naming a
+// feature that is not a folder (Boundaries) or no feature at all (99) opens no empty palette of
+// its own and is not written back, while the folder it also names (Pipes, holding Valves) opens
+// with its row.
+TEST(Drafting, OnlyFoldersTheTableHoldsComeBackTornOff) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo (Feature, Description, Flags, Type, Id, ParentId) "
+                     "VALUES ('Pipes', '', 8, NULL, 8, 0); UPDATE Table_Demo SET ParentId = 8 WHERE Id = 7;");
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  nwtest::writeText(cache / "features.tof", "featuretable=Demo\r\nfeature=8\r\nfeature=4\r\nfeature=99\r\n");
+  const auto result = setup.host({setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Pipes\"\nshow\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string pipes = result.out.substr(result.out.find("window 0 \"Pipes\""));
+  EXPECT_NE(pipes.find("1 rows, 0 selected"), std::string::npos) << pipes;
+  EXPECT_NE(pipes.find("0 \"Valves\""), std::string::npos) << pipes;
+  EXPECT_EQ(nwtest::readText(cache / "features.tof"), "featuretable=Demo\r\nfeature=8\r\n");
+  EXPECT_TRUE(fs::exists(cache / "Demo 8.xml"));
+  for (const char* layout : {"Demo 4.xml", "Demo 99.xml", "Demo 0.xml"}) EXPECT_FALSE(fs::exists(cache / layout)) << layout;
+}
+
+// History and favorites lines naming a feature the loaded table no longer holds (99) show no
+// empty row, and the lists written at the next feature drafted hold the features that are there.
+TEST(Drafting, HistoryAndFavoritesLeaveOutFeaturesTheTableNoLongerHolds) {
+  const nwtest::DefaultSetup setup;
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  nwtest::writeText(cache / "history", "featuretable=Demo,feature=99\r\nfeaturetable=Demo,feature=4\r\n");
+  nwtest::writeText(cache / "favorites", "featuretable=Demo,feature=5\r\nfeaturetable=Demo,feature=99\r\n");
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const auto result =
+      setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c", "REDRAW", "-c", "REDRAW"},
+                 setup.loginAnswers("admin") +
+                     "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nclick 59392 \"History\"\n"
+                     "window \"Normwright History\"\nshow\nwindow \"Normwright Draft\"\nclick 59392 \"Favorites\"\n"
+                     "window \"Normwright Favorites\"\nshow\n"
+                     "window \"Normwright Draft\"\nclick IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string history = result.out.substr(result.out.find("window 0 \"Normwright History\""));
+  EXPECT_NE(history.find("1 rows, 0 selected"), std::string::npos) << history;
+  EXPECT_NE(history.find("0 \"Demo:Boundaries\""), std::string::npos) << history;
+  const std::string favorites = result.out.substr(result.out.find("window 0 \"Normwright Favorites\""));
+  EXPECT_NE(favorites.find("1 rows, 0 selected"), std::string::npos) << favorites;
+  EXPECT_NE(favorites.find("0 \"Demo:Notes\""), std::string::npos) << favorites;
+  EXPECT_EQ(nwtest::readText(cache / "history"), "featuretable=Demo,feature=4\r\nfeaturetable=Demo,feature=3\r\n");
+  EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=5\r\n");
+}
+
+// The palettes' files as an editor saves them again, with a UTF-8 byte-order mark or as UTF-16:
+// the torn-off folder and the history they hold come back as from the files the palettes write.
+TEST(Drafting, PaletteFilesAnEditorSavedWithAByteOrderMarkOrAsUtf16AreRead) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo (Feature, Description, Flags, Type, Id, ParentId) "
+                     "VALUES ('Pipes', '', 8, NULL, 8, 0); UPDATE Table_Demo SET ParentId = 8 WHERE Id = 7;");
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  const auto utf16 = [](const std::string& text) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : text) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const std::string tornOff = "featuretable=Demo\r\nfeature=8\r\n";
+  const std::string history = "featuretable=Demo,feature=4\r\n";
+  const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> forms = {
+      {"UTF-8 with a byte-order mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
+      {"UTF-16", utf16},
+  };
+  for (const auto& [form, encode] : forms) {
+    SCOPED_TRACE(form);
+    nwtest::writeText(cache / "features.tof", encode(tornOff));
+    nwtest::writeText(cache / "history", encode(history));
+    nwtest::writeText(cache / "history.sta", "\x01");
+    const auto result = setup.host({setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"},
+                                   setup.loginAnswers("admin") +
+                                       "window 4003\nclick IDOK\nwindow \"Pipes\"\nshow\n"
+                                       "window \"Normwright History\"\nshow\nclose\n");
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::string pipes = result.out.substr(result.out.find("window 0 \"Pipes\""));
+    EXPECT_NE(pipes.find("0 \"Valves\""), std::string::npos) << pipes;
+    const std::string shown = result.out.substr(result.out.find("window 0 \"Normwright History\""));
+    EXPECT_NE(shown.find("0 \"Demo:Boundaries\""), std::string::npos) << shown;
+    EXPECT_EQ(nwtest::readText(cache / "features.tof"), tornOff);
+  }
+}
+
+// A multileader feature drafted from the palette gives its arrowhead to the multileader its
+// command drew, however quickly the drafter answers; a multileader the drafter draws later with
+// the host's own command is left as the host made it, the feature being done with.
+TEST(Drafting, AMultileaderFeatureGivesItsArrowheadToTheMultileaderItDrewOnly) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo VALUES('Callouts','',2,72,8,0,'72',258,'','',"
+                     "'active level NOTES;active color 5;mlead_lead_arrow _Dot;place multileader','','','','');");
+  const fs::path script = setup / "arrows.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "for leader in doc.modelspace().query('MULTILEADER'):\n"
+                            "    arrow = doc.entitydb.get(leader.dxf.get('arrow_head_handle', '0'))\n"
+                            "    print(leader.dxf.layer, arrow.dxf.name if arrow else None)\n");
+  const std::string drafted = "click IDOK 7\nprompt \"0,0\"\nprompt \"5,5\"\nprompt \"Note\"\nprompt \"\"\n";
+  struct Case {
+    bool ownLeaderAfter;
+    std::string arrows;
+  };
+  for (const Case& c : {Case{false, "NOTES _Dot\n"}, Case{true, "NOTES _Dot\nNOTES None\n"}}) {
+    SCOPED_TRACE(c.ownLeaderAfter ? "with the drafter's own multileader after" : "alone");
+    std::vector<std::string> args = {setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"};
+    std::string answers = draftingAnswers(setup, {drafted});
+    if (c.ownLeaderAfter) {
+      args.insert(args.end(), {"-c", "_mleader"});
+      answers += "wait 600\nprompt \"20,0\"\nprompt \"25,5\"\nprompt \"Own\"\nprompt \"\"\n";
+    }
+    args.insert(args.end(), {"--save-as", (setup / "out").string()});
+    const auto result = setup.host(args, answers);
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/drafted.dxf").string()}).out, c.arrows);
+    const auto audit = nwtest::dxfAudit(setup / "out/drafted.dxf");
+    EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  }
 }
 
 }  // namespace

@@ -129,4 +129,41 @@ TEST(LayerFilterE2E, ADisciplineWhoseTemplateCannotBeReadFailsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(setup / "out/colors.dxf"));
 }
 
+// A discipline switches only what it names: the default set-up's disciplines name no profile,
+// workspace or tool palette group, and the drafter's workspace stays as it was (in the session
+// and in the profile the next session reads). A profile or palette group the host does not have
+// is named and fails the run, while the layers and the workspace it names are still switched.
+TEST(LayerFilterE2E, ASwitchSetsOnlyWhatItsDisciplineNamesAndFailsOverWhatTheHostLacks) {
+  const nwtest::DefaultSetup setup;
+  const std::string answers = setup.loginAnswers("admin") +
+                              "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nclick 59392 \"Layer Filter\"\n"
+                              "window \"Layer Filter\"\nshow\nclose\n";
+  const auto run = [&](const char* out) {
+    return setup.host({"--save-as", (setup / out).string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c",
+                       "QVSSWITCHDISCIPLINE 0", "-c", "(princ (strcat \"[\" (getvar \"WSCURRENT\") \"]\"))",
+                       setup.corpusCopy("colors.dxf").string()},
+                      answers);
+  };
+  const auto plain = run("out");
+  ASSERT_EQ(plain.exitCode, 0) << plain.out << plain.err;
+  EXPECT_NE(plain.out.find("2 layers(s) copied"), std::string::npos) << plain.out;
+  EXPECT_NE(plain.out.find("[Drafting & Annotation]"), std::string::npos) << plain.out;
+  const auto workspace = [&] { return setup.host({"-c", "(princ (strcat \"[\" (getvar \"WSCURRENT\") \"]\"))"}).out; };
+  EXPECT_NE(workspace().find("[Drafting & Annotation]"), std::string::npos) << "the next session";
+
+  nwtest::writeText(setup / "server/config/DisciplinePicker.cfg",
+                    "<?xml version=\"1.0\"?>\n<picker>\n<disciplinelayersfile>" +
+                        (setup / "server/config/disciplines.dxf").string() +
+                        "</disciplinelayersfile>\n<disciplines>\n<pipe><name>Pipework</name><profile>Plumbing</profile>"
+                        "<workspace>Piping</workspace><toolpalettegroup>Pipes</toolpalettegroup>"
+                        "<layerkeywords>A-</layerkeywords></pipe>\n</disciplines>\n</picker>\n");
+  const auto lacking = run("out2");
+  EXPECT_EQ(lacking.exitCode, 1) << lacking.out << lacking.err;
+  EXPECT_NE(lacking.err.find("Discipline Pipework: could not switch to profile \"Plumbing\", tool palette group \"Pipes\"."),
+            std::string::npos)
+      << lacking.err;
+  EXPECT_NE(lacking.out.find("2 layers(s) copied"), std::string::npos) << lacking.out;
+  EXPECT_NE(workspace().find("[Piping]"), std::string::npos) << "the next session";
+}
+
 }  // namespace

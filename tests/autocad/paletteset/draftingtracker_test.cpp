@@ -1,11 +1,10 @@
 // The drafting command tracker in the host's editor: a feature armed, its drafting command run
 // on the command line, and the plug-in's editor reactor handing the command's end to the
-// tracker; the timing rules, the "-insert" watches and the feature cursor.
+// tracker; which command ends count, the "-insert" watches and the feature cursor.
 #include "autocad/paletteset/draftingtracker.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,7 +23,6 @@
 #include "platform/cad/render/bmpfile.h"
 #include "platform/ui/messageloop.h"
 #include "platform/ui/wnd.h"
-#include "platform/win/clock.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/feature.h"
@@ -36,7 +34,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using State = DraftingCommandTracker::State;
-using namespace std::chrono_literals;
 
 // Three one-unit texts and a dimension, made by one command.
 void DrawNotes() {
@@ -60,7 +57,6 @@ FeatureSymbology Record(int elementClass, int rawType, const wchar_t* command) {
 class DraftingTracker : public ::testing::Test {
  protected:
   void SetUp() override {
-    nw::Clock::useManual();
     nw::plugin::Plugin() = nw::plugin::PluginState{};
     const fs::path path = dir_ / "drafting.dxf";
     {
@@ -89,7 +85,6 @@ class DraftingTracker : public ::testing::Test {
     SetDrawingStandardsServices({});
     acDocManager->closeAll();
     nw::plugin::Plugin() = nw::plugin::PluginState{};
-    nw::Clock::useReal();
   }
 
   void Run(const wchar_t* text) { nw::ed::commandProcessor().execute(text); }
@@ -134,7 +129,6 @@ class DraftingTracker : public ::testing::Test {
 TEST_F(DraftingTracker, TheArmedFeatureColoursWhatItsCommandDrew) {
   drawingfixture::Append(*database_, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(9, 9, 0)));
   ASSERT_TRUE(GlobalDraftingTracker.Arm(LeaderOnNotes(), nullptr, nullptr));
-  nw::Clock::advance(800ms);
   Run(L"_leader\n0,0\n5,5\n\nnote\n\n");
   EXPECT_EQ(GlobalDraftingTracker.GetState(), State::Executed);
   EXPECT_EQ(Entities(), (std::vector<std::string>{"AcDbLine 0", "AcDbLeader NOTES", "AcDbMText 0"}))
@@ -143,7 +137,6 @@ TEST_F(DraftingTracker, TheArmedFeatureColoursWhatItsCommandDrew) {
 
 TEST_F(DraftingTracker, ACancelledCommandLeavesWhatItDrew) {
   ASSERT_TRUE(GlobalDraftingTracker.Arm(LeaderOnNotes(), nullptr, nullptr));
-  nw::Clock::advance(800ms);
   Run(L"_leader\n0,0\n5,5\n\nnote\n\x1b");
   EXPECT_EQ(GlobalDraftingTracker.GetState(), State::Cancelled);
   EXPECT_EQ(Entities(), (std::vector<std::string>{"AcDbLeader 0"}));
@@ -183,16 +176,17 @@ TEST_F(DraftingTracker, OneScaledRecordForEveryTextOfTheCommand) {
     record.rec.elm.text.iNoDrawingScale = c.noDrawingScale;
     record.Check(bCheckFont) = c.checkFont;
     ASSERT_TRUE(GlobalDraftingTracker.Arm(record, nullptr, nullptr)) << "in an empty drawing";
-    nw::Clock::advance(600ms);
     Run(L"_drawnotes\n");
     EXPECT_EQ(GlobalDraftingTracker.GetState(), State::Executed);
     EXPECT_EQ(TextHeights(), c.heights);
   }
 }
 
-TEST_F(DraftingTracker, CommandEndsByNameAndTime) {
+// Only the end of the feature's command started since arming counts, however soon it comes; the
+// end of one running before arming (no start seen) leaves the tracker watching.
+TEST_F(DraftingTracker, CommandEndsByNameAndStart) {
   struct Step {
-    std::chrono::milliseconds after;  // since the step before (the first: since arming)
+    bool startedSinceArming;
     const wchar_t* command;
     const wchar_t* status;
     bool taken;
@@ -203,21 +197,22 @@ TEST_F(DraftingTracker, CommandEndsByNameAndTime) {
     std::vector<Step> steps;
   };
   const std::vector<Case> cases = {
-      {L"_line", {{600ms, L"LINE", L"CANCEL", true, State::Cancelled}}},
-      {L"_circle;_line", {{600ms, L"CIRCLE", L"CANCEL", false, State::Watching}, {0ms, L"LINE", L"cancel", true, State::Cancelled}}},
-      {L"", {{600ms, L"LINE", L"CANCEL", false, State::Watching}}},
-      {L"__Line", {{600ms, L"_LINE", L"FAILED", true, State::Failed}}},
-      {L"_line", {{200ms, L"LINE", L"EXECUTED", true, State::Watching}, {400ms, L"LINE", L"EXECUTED", false, State::Executed}}},
-      {L"_line", {{100ms, L"LINE", L"FAILED", true, State::Failed}, {600ms, L"LINE", L"EXECUTED", false, State::Failed}}},
-      {L"_line", {{100ms, L"LINE", L"CANCEL", true, State::Watching}, {400ms, L"LINE", L"CANCEL", true, State::Cancelled}}},
-      {L"_line", {{600ms, L"LINE", L"UNDONE", false, State::Watching}}},
+      {L"_line", {{true, L"LINE", L"CANCEL", true, State::Cancelled}}},
+      {L"_circle;_line", {{true, L"CIRCLE", L"CANCEL", false, State::Watching}, {true, L"LINE", L"cancel", true, State::Cancelled}}},
+      {L"", {{true, L"LINE", L"CANCEL", false, State::Watching}}},
+      {L"__Line", {{true, L"_LINE", L"FAILED", true, State::Failed}}},
+      {L"_line", {{false, L"LINE", L"EXECUTED", false, State::Watching}, {true, L"LINE", L"EXECUTED", false, State::Executed}}},
+      {L"_line", {{true, L"LINE", L"FAILED", true, State::Failed}, {true, L"LINE", L"EXECUTED", false, State::Failed}}},
+      {L"_line", {{false, L"LINE", L"CANCEL", false, State::Watching}, {true, L"LINE", L"CANCEL", true, State::Cancelled}}},
+      {L"_line", {{false, L"LINE", L"FAILED", false, State::Watching}}},
+      {L"_line", {{true, L"LINE", L"UNDONE", false, State::Watching}}},
   };
   for (const Case& c : cases) {
     GlobalDraftingTracker.Arm(Record(FEATURETYPE_LINEAR, 3, c.draftCommand), nullptr, nullptr);
     int n = 0;
     for (const Step& step : c.steps) {
       SCOPED_TRACE(nw::toUtf8(std::wstring(L"'") + c.draftCommand + L"' step " + std::to_wstring(++n)));
-      nw::Clock::advance(step.after);
+      if (step.startedSinceArming) GlobalDraftingTracker.OnCommandStart(step.command);
       EXPECT_EQ(GlobalDraftingTracker.OnCommandEvent(step.command, step.status), step.taken);
       EXPECT_EQ(GlobalDraftingTracker.GetState(), step.state);
     }
@@ -315,7 +310,6 @@ TEST_F(DraftingCursor, TheCursorGoesWhenTheCommandEnds) {
   const HCURSOR shown = GlobalDraftingTracker.FeatureCursor();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(AfterMouseMove(), shown);
-  nw::Clock::advance(600ms);
   Run(L"_leader\n0,0\n5,5\n\n\n");
   EXPECT_EQ(GlobalDraftingTracker.FeatureCursor(), nullptr);
   EXPECT_EQ(AfterMouseMove(), nullptr) << "the host's own cursor stays";

@@ -60,13 +60,14 @@ TEST_F(PaletteStateFiles, DeletedOpenStatesStartEverySetClosedButTheDraftSet) {
 TEST_F(PaletteStateFiles, EntryLinesLoadTenHistoryEntriesAndMissingIdsAsZero) {
   std::filesystem::create_directories(PaletteFolder());
   std::string history;
-  for (int i = 1; i <= 12; ++i) history += "featuretable=Civil,feature=" + std::to_string(i) + "\n";
+  // Civil holds the features 1 to 8; duplicates are not looked for.
+  for (int i = 0; i < 12; ++i) history += "featuretable=Civil,feature=" + std::to_string(i % 8 + 1) + "\n";
   nwtest::writeText(PaletteFolder() / "history", history);
   nwtest::writeText(PaletteFolder() / "favorites",
                     "featuretable=Water,feature=\nfeature=3\nfeaturetable=Gone,feature=1\nfeaturetable=Water,feature=2x\n");
   OpenPalettes();
   ASSERT_EQ(Draft().history.size(), 10u);
-  EXPECT_EQ(Draft().history.back(), (PaletteFeatureRef{0, 10}));
+  EXPECT_EQ(Draft().history.back(), (PaletteFeatureRef{0, 2}));
   EXPECT_EQ(Draft().favorites, (std::vector<PaletteFeatureRef>{{1, 0}, {1, 2}}))
       << "no id reads 0; lines without a table or of a table not loaded are left out";
   EXPECT_EQ(Draft().otherTablesFavorites, (std::vector<CString>{L"featuretable=Gone,feature=1"}))
