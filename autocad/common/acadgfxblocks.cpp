@@ -1,5 +1,6 @@
 #include "autocad/common/acadgfxblocks.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -196,12 +197,23 @@ std::vector<AcDbObjectId> AcadGfxGetDynamicBlockReferenceIds(AcDbDatabase* datab
   return ids;
 }
 
-std::map<CString, CString> AcadGfxGetAttributeMap(const AcDbBlockReference* reference) {
-  std::map<CString, CString> attributes;
+std::vector<std::pair<CString, CString>> AcadGfxGetAttributeTexts(const AcDbBlockReference* reference) {
+  std::vector<std::pair<CString, CString>> attributes;
   try {
     if (!reference) return attributes;
     ForEachAttribute(reference, AcDb::kForRead,
-                     [&](AcDbAttribute* attribute) { attributes[attribute->tag()] = attribute->textString(); });
+                     [&](AcDbAttribute* attribute) { attributes.emplace_back(attribute->tag(), attribute->textString()); });
+    const std::size_t own = attributes.size();
+    Opened<AcDbBlockTableRecord> block;
+    if (block.open(reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return attributes;
+    for (const AcDbObjectId& id : block->nwEntityIds()) {
+      Opened<AcDbAttributeDefinition> definition;
+      if (definition.open(id, AcDb::kForRead) != Acad::eOk || !definition->isConstant()) continue;
+      const CString tag = definition->tag();
+      const auto end = attributes.begin() + static_cast<std::ptrdiff_t>(own);
+      if (std::none_of(attributes.begin(), end, [&](const auto& entry) { return entry.first.CompareNoCase(tag) == 0; }))
+        attributes.emplace_back(tag, definition->textString());
+    }
   } catch (...) {
   }
   return attributes;

@@ -47,8 +47,10 @@ AcGeScale3d AcadGfxGetBlockReferenceScale(AcDbObjectId referenceId);
 // The dynamic references placed directly in any layout whose dynamic block is the named one.
 std::vector<AcDbObjectId> AcadGfxGetDynamicBlockReferenceIds(AcDbDatabase* database, CString blockName);
 
-// Tag to text for each attribute of the reference (a later duplicate tag wins).
-std::map<CString, CString> AcadGfxGetAttributeMap(const AcDbBlockReference* reference);
+// (tag, text) of each attribute of the reference in its order, duplicate tags kept, then of each
+// constant attribute definition of its block whose tag none of them has: a constant attribute
+// shows in every reference without an attribute of its own.
+std::vector<std::pair<CString, CString>> AcadGfxGetAttributeTexts(const AcDbBlockReference* reference);
 std::map<AcDbObjectId, std::pair<CString, CString>> AcadGfxGetAttributesById(const AcDbBlockReference* reference);
 // Tag to definition for each attribute definition of the block (a later duplicate tag wins).
 std::map<CString, AttributeDefinitionInfo> AcadGfxGetAttributeDefinitions(AcDbObjectId blockId);

@@ -84,19 +84,25 @@ bool BlockAttReportRun::CollectLayoutBlockAttributes(AcDbDatabase*, const CStrin
       const auto wanted = blockMap.find(name);
       if (wanted != blockMap.end()) {
         const CString handle = AcadGfxGetHandleText(reference);
-        const std::map<CString, CString> tags = AcadGfxGetAttributeMap(reference);
+        const std::vector<std::pair<CString, CString>> attributes = AcadGfxGetAttributeTexts(reference);
         for (const CString& attributeName : wanted->second) {
           BlockRefAttData row;
           row.layoutName = layoutName;
           row.handle = handle;
           row.blockName = name;
           row.attributeName = attributeName;
-          const auto tag = std::find_if(tags.begin(), tags.end(), [&](const auto& entry) {
-            return entry.first.CompareNoCase(attributeName) == 0;
-          });
-          row.isMissing = tag == tags.end();
-          if (!row.isMissing) row.attributeValue = tag->second;
-          rows.push_back(std::move(row));
+          // One row per attribute of that tag; one marked missing when there is none.
+          bool found = false;
+          for (const auto& [tag, text] : attributes) {
+            if (tag.CompareNoCase(attributeName) != 0) continue;
+            found = true;
+            row.attributeValue = text;
+            rows.push_back(row);
+          }
+          if (!found) {
+            row.isMissing = true;
+            rows.push_back(std::move(row));
+          }
         }
       }
     }

@@ -1,5 +1,6 @@
 #include "autocad/reports/customreportexcel.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -100,7 +101,9 @@ bool WriteCustomReportWorkbook(const CustomReportResults& results, nw::com::Exce
                       sheet, L"D1");
     sheet.AutoFitColumns();
     nw::com::ExcelRange firstColumn = sheet.Range(L"A1", L"A1");
-    firstColumn.SetColumnWidth(firstColumn.ColumnWidth() * 2);
+    // Twice the fitted width, but no wider than a column can be: a long drawing name would
+    // otherwise end the export.
+    firstColumn.SetColumnWidth(std::min(firstColumn.ColumnWidth() * 2, nw::com::kMaxColumnWidth));
     WriteTableToSheet(tables.details, workbook.Worksheet(2), L"A8");
   } catch (const nw::com::ExcelError&) {
     return false;

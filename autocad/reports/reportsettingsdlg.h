@@ -166,7 +166,7 @@ class ReportSettingsDlg : public ReportSettingsBase {
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* dx) override;
 
-  afx_msg void OnScanListClicked(NMHDR* header, LRESULT* result);
+  afx_msg void OnScanTypeChanged(NMHDR* header, LRESULT* result);
   afx_msg void OnSwitchToBatch();
   afx_msg void OnSwitchToReport();
   afx_msg void OnSize(UINT type, int cx, int cy);
@@ -181,6 +181,8 @@ class ReportSettingsDlg : public ReportSettingsBase {
 
  private:
   int lastWidth_ = 0, lastHeight_ = 0;
+  // While the list is filled or shows a report, its ticks are no edit.
+  bool showingScanTypes_ = false;
 };
 
 class ReportSettingsPlusDlg : public ReportSettingsBase {

@@ -74,7 +74,7 @@ BEGIN_MESSAGE_MAP(ReportSettingsDlg, ReportSettingsBase)
   ON_BN_CLICKED(ReportSettingsDlg::kAdvanced, &ReportSettingsDlg::OnAdvanced)
   ON_BN_CLICKED(ReportSettingsDlg::kSwitchToBatch, &ReportSettingsDlg::OnSwitchToBatch)
   ON_BN_CLICKED(ReportSettingsDlg::kSwitchToReport, &ReportSettingsDlg::OnSwitchToReport)
-  ON_NOTIFY(NM_CLICK, ReportSettingsDlg::kScanList, &ReportSettingsDlg::OnScanListClicked)
+  ON_NOTIFY(LVN_ITEMCHANGED, ReportSettingsDlg::kScanList, &ReportSettingsDlg::OnScanTypeChanged)
   ON_WM_SIZE()
 END_MESSAGE_MAP()
 
@@ -93,6 +93,7 @@ BOOL ReportSettingsDlg::OnInitDialog() {
 void ReportSettingsDlg::InitScanTypes() {
   auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kScanList));
   if (list == nullptr) return;
+  showingScanTypes_ = true;
   list->InsertColumn(0, L"Feature Type", LVCFMT_LEFT, 145);
   list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_FULLROWSELECT | LVS_EX_CHECKBOXES);
   for (int code : kScanTypeCodes) {
@@ -101,6 +102,7 @@ void ReportSettingsDlg::InitScanTypes() {
     list->SetItemData(row, static_cast<DWORD_PTR>(code));
     list->SetCheck(row, TRUE);
   }
+  showingScanTypes_ = false;
 }
 
 std::vector<int> ReportSettingsDlg::CheckedScanTypeCodes() const {
@@ -114,10 +116,12 @@ std::vector<int> ReportSettingsDlg::CheckedScanTypeCodes() const {
 void ReportSettingsDlg::ShowScanTypes(const CReportSpec& spec) {
   auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kScanList));
   if (list == nullptr) return;
+  showingScanTypes_ = true;
   for (int row = 0; row < list->GetItemCount(); ++row) {
     const int code = static_cast<int>(list->GetItemData(row));
     list->SetCheck(row, std::find(spec.scanTypes.begin(), spec.scanTypes.end(), code) != spec.scanTypes.end());
   }
+  showingScanTypes_ = false;
 }
 
 void ReportSettingsDlg::ShowFiles() {
@@ -126,9 +130,11 @@ void ReportSettingsDlg::ShowFiles() {
   filesPage->ShowReportFiles(GetOpenReportRegistry().current);
 }
 
-void ReportSettingsDlg::OnScanListClicked(NMHDR*, LRESULT* result) {
+void ReportSettingsDlg::OnScanTypeChanged(NMHDR* header, LRESULT* result) {
   *result = 0;
-  MarkModified();
+  // A tick set or taken by mouse or space bar is an edit; a change of the selection is none.
+  const auto* change = reinterpret_cast<const NMLISTVIEW*>(header);
+  if (!showingScanTypes_ && ((change->uNewState ^ change->uOldState) & LVIS_STATEIMAGEMASK) != 0) MarkModified();
 }
 
 void ReportSettingsDlg::OnSwitchToBatch() { QueueCommand(L"(command \"_qvsbatchconform\" \"\" )\n"); }

@@ -124,7 +124,7 @@ double FitWidth(const std::map<int, SheetCell>& cells) {
   std::size_t widest = 8;
   for (const auto& [row, cell] : cells)
     widest = std::max(widest, cell.isNumber ? std::to_wstring(cell.number).size() : cell.text.size());
-  return std::min(static_cast<double>(widest) + 2, 255.0);
+  return std::min(static_cast<double>(widest) + 2, nw::com::kMaxColumnWidth);
 }
 
 }  // namespace

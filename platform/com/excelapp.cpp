@@ -22,7 +22,6 @@ namespace {
 
 constexpr int kMaxRows = 1048576;
 constexpr int kMaxColumns = 16384;
-constexpr double kMaxColumnWidth = 255;
 constexpr int kShowNormal = 1;
 
 bool& excelAvailable() {

@@ -52,6 +52,8 @@ inline constexpr int xlMedium = -4138;
 inline constexpr int xlThick = 4;
 // Excel's width of a column no call has sized (characters of the standard font).
 inline constexpr double kStandardColumnWidth = 8.43;
+// The widest column a sheet holds; a wider ColumnWidth is an error, as in Excel.
+inline constexpr double kMaxColumnWidth = 255;
 
 // One element of a value block: empty, a text or a number.
 using ExcelValue = std::variant<std::monostate, std::wstring, double>;

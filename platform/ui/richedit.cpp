@@ -295,11 +295,21 @@ long CRichEditCtrl::StreamIn(int format, EDITSTREAM& stream) {
     const std::size_t to = rawIndex(std::max(state_.selStart, state_.selEnd));
     replaced = raw.substr(0, from) + inserted + raw.substr(to);
     SetWindowText(replaced);
-    for (CRichEditCtrl::Run& run : read.runs) {
-      run.start += std::min(state_.selStart, state_.selEnd);
-      run.end += std::min(state_.selStart, state_.selEnd);
-      state_.runs.push_back(run);
+    // The replaced characters take their formats with them: what stood before the selection
+    // keeps its format, what stood after it moves with its text.
+    const long start = std::min(state_.selStart, state_.selEnd), end = std::max(state_.selStart, state_.selEnd);
+    const long shift = static_cast<long>(CRichEditCtrl::controlLength(inserted)) - (end - start);
+    std::vector<CRichEditCtrl::Run> kept;
+    for (const CRichEditCtrl::Run& run : state_.runs) {
+      if (run.start < start) kept.push_back(CRichEditCtrl::Run{run.start, std::min(run.end, start), run.format});
+      if (run.end > end) kept.push_back(CRichEditCtrl::Run{std::max(run.start, end) + shift, run.end + shift, run.format});
     }
+    for (CRichEditCtrl::Run& run : read.runs) {
+      run.start += start;
+      run.end += start;
+      kept.push_back(run);
+    }
+    state_.runs = std::move(kept);
     const long caret = std::min(state_.selStart, state_.selEnd) + static_cast<long>(CRichEditCtrl::controlLength(inserted));
     state_.selStart = state_.selEnd = caret;
   } else {

@@ -14,8 +14,9 @@
 // (\fonttbl, \colortbl, \stylesheet, \info and every \* group) skipped, \par and \line
 // become CR LF, \tab a tab, \'hh a Windows-1252 byte, \uN a UTF-16 unit (skipping \ucN
 // fallback characters), \\, \{ and \} themselves; other bytes are read as UTF-8. With
-// SFF_SELECTION the document replaces the selection, else the whole text; the caret then
-// stands after it.
+// SFF_SELECTION the document replaces the selection and the runs over it (the part of a run
+// after it moves with its text), else the whole text and every run; the caret then stands
+// after it.
 #pragma once
 
 #include <string>

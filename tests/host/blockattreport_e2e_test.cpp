@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,28 @@ TEST(BlockAttReportE2E, ADoubleClickIntoADrawingGoneSinceTheRunFailsTheRun) {
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
     EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in text.dxf: " + box), std::string::npos) << run.err;
   }
+}
+
+// A block with a constant attribute (which has no attribute of its own in a reference) and two
+// attributes of one tag, every pair selected: each reference's rows give the constant's text and
+// both attributes of the shared tag, in the reference's order, instead of the constant reported
+// missing and the first of the two left out.
+TEST(BlockAttReportE2E, AConstantAttributeAndTwoAttributesOfOneTagAreReportedWithTheirTexts) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/kinds.dxf";
+  const auto written = nwtest::runPython(nwtest::sourceDir() / "tests/checks/attribute_kinds_dxf.py", {drawing.string()});
+  ASSERT_EQ(written.exitCode, 0) << written.err;
+  const auto run = RunReport(setup, {drawing}, "close\nwindow 5488\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string output = nwtest::readText(setup / "out/attributes/doors.attout");
+  const std::regex row("<AttributeName>([^<]*)</AttributeName>\\s*<AttributeValue>([^<]*)</AttributeValue>");
+  std::vector<std::string> rows;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), row); it != std::sregex_iterator(); ++it)
+    rows.push_back((*it)[1].str() + "=" + (*it)[2].str());
+  EXPECT_EQ(rows, (std::vector<std::string>{"DUP=first-1", "DUP=second-1", "MAKER=ACME", "NUM=D1", "DUP=first-2",
+                                            "DUP=second-2", "MAKER=ACME", "NUM=D2"}))
+      << output;
+  EXPECT_EQ(output.find("<AttIsMissing>true"), std::string::npos) << output;
 }
 
 // Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no

@@ -118,6 +118,32 @@ TEST(CustomReportE2E, RunSavesTheSettingsShowsTheResultsAndExportsThemIntoTheTem
     EXPECT_NE(marks.find(mark), std::string::npos) << mark << "\n" << marks;
 }
 
+// Drawings with long names, one holding letters outside Latin-1: the export sizes the file name
+// column to its widest name and then twice that, up to the widest column a sheet holds, so the
+// workbook is written with each name whole, instead of the export failing with "could not be
+// filled" and no workbook once a name passes about 116 characters.
+TEST(CustomReportE2E, AnExportOfDrawingsWithLongNamesIsWrittenWithTheNamesWhole) {
+  const nwtest::DefaultSetup setup;
+  const std::string longName = "T\u00fcr \u6771\u4eac " + std::string(130, 'L') + ".dxf";
+  const std::string shorter = std::string(120, 'A') + ".dxf";
+  const auto first = setup / ("in/" + longName), second = setup / ("in/" + shorter);
+  std::filesystem::copy_file(setup.corpusCopy("colors.dxf"), first);
+  std::filesystem::copy_file(setup.corpusCopy("text.dxf"), second);
+  const auto workbook = setup / "out/demo.xlsm";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                              runToResults(setup, first, second, writeDemoChecks(setup), setup / "out/demo.crs") +
+                                  "click 5763\nfile \"" + workbook.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto cells = nwtest::runProgram(
+      "/usr/bin/python3", {"-c",
+                           "import sys, openpyxl\n"
+                           "sheet = openpyxl.load_workbook(sys.argv[1], keep_vba=True).worksheets[0]\n"
+                           "print(sheet['A8'].value); print(sheet['A9'].value); print(sheet.column_dimensions['A'].width)\n",
+                           workbook.string()});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_EQ(cells.out, shorter + "\n" + longName + "\n255.0\n");
+}
+
 // A check that keeps an entity name in a global from the first drawing and reads it in the next,
 // after the first was closed: the name is refused with AutoLISP's error for a bad entity name,
 // the host goes on, and the results show the check's outcome for both drawings.

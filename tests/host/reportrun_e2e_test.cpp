@@ -286,6 +286,36 @@ TEST(ReportRunE2E, RunningAnOpenedReportRewritesItsFileOnlyWhenSomethingWasEdite
   }
 }
 
+// The report settings palette (the settings window of the earlier version): a scan type ticked
+// off in its list, as the space bar does it, makes the report edited, so Save is offered and
+// writes the file with only that setting changed, instead of Save staying unavailable and the
+// tick being lost when another report is chosen; opening the report is no edit.
+TEST(ReportRunE2E, AScanTypeTickedOffInThePaletteIsAnEditSaveWrites) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_REPORTSETTINGS_NEWVERSION=0\n");
+  CReportSpec spec;
+  spec.database = L"Standards";
+  spec.featureTables = {L"Demo"};
+  spec.scanTypes = {0, 1, 3, 6, 7, 8, 9};
+  spec.summaryFile = CString((setup / "out/weekly.ccr").wstring().c_str());
+  spec.files[CString(setup.corpusCopy("colors.dxf").wstring().c_str())] = {};
+  const fs::path rpt = setup / "out/weekly.rpt";
+  ASSERT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
+  const std::string before = Contents(rpt);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                              setup.loginAnswers("admin") + "window 4095\nselect 4162 \"Open...\"\nfile \"" +
+                                  rpt.string() + "\"\nshow\nuncheck 4738 5\nclick 4179\nwindow \"Normwright Reports\"\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  // Opened and shown, the report is not yet edited.
+  EXPECT_NE(run.out.find("4179 Button \"SAVEBMP|Save changes\" (disabled)"), std::string::npos) << run.out;
+  std::string expected = before;
+  const std::string codes = "codes=\"0,1,3,6,7,8,9\"";
+  ASSERT_NE(expected.find(codes), std::string::npos) << expected;
+  expected.replace(expected.find(codes), codes.size(), "codes=\"0,1,3,6,7,9\"");
+  EXPECT_EQ(Contents(rpt), expected);
+}
+
 // A report whose output file is the report file itself, as a report named "WEEKLY.RPT" got it
 // from the earlier case-sensitive extension swap, or a drawing the report checks: Run refuses,
 // naming the file, and the run fails, instead of asking to overwrite the "output file" and

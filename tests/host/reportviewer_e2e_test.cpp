@@ -45,6 +45,38 @@ TEST(ReportViewerE2E, ADoubleClickedElementOpensTheObjectDisplayAtIt) {
   EXPECT_NE(display.find("tab \"Model (2)\""), std::string::npos) << "with both faulty elements of the layout\n" << display;
 }
 
+// The viewer's summaries after the result is opened again over itself ("Open new report...",
+// twice) and after a step to another drawing and back: each shows the text and formats it showed
+// first, instead of piling the formats of every earlier summary over the new text.
+TEST(ReportViewerE2E, SummariesShownAgainKeepOnlyTheirOwnFormats) {
+  const nwtest::DefaultSetup setup;
+  const fs::path formulas = demoreport::FormulaNamesDrawing(setup);
+  ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "tests/checks/hostile_names_dxf.py", {formulas.string()}).exitCode, 0);
+  const auto run = demoreport::ReportOver(setup, {setup.corpusCopy("colors.dxf"), formulas});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string reopen =
+      "click 5380\nmenu \"Open new report...\"\nfile \"" + (setup / "out/report.ccr").string() + "\"\nwindow 205\n";
+  const auto viewed = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                 setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                     (setup / "out/report.ccr").string() + "\"\nwindow 205\nshow\n" + reopen + reopen +
+                                     "show\nselect 4176 1\nselect 4176 0\nshow\n");
+  ASSERT_EQ(viewed.exitCode, 0) << viewed.out << viewed.err;
+  // The two summaries as each show lists them: text, then one line per format run.
+  const auto summaries = [](const std::string& shown) {
+    const std::size_t from = shown.find("  4236 "), to = shown.find("  - Static \"FILE OVERVIEW\"");
+    std::string text = shown.substr(from, to - from);
+    for (std::size_t at; (at = text.find("  4176 ")) != std::string::npos;) text.erase(at, text.find("  4237 ", at) - at);
+    return text;
+  };
+  std::vector<std::string> shows;
+  for (std::size_t at = viewed.out.find("window 205 "); at != std::string::npos; at = viewed.out.find("window 205 ", at + 1))
+    shows.push_back(summaries(viewed.out.substr(at)));
+  ASSERT_EQ(shows.size(), 3u) << viewed.out;
+  EXPECT_NE(shows[0].find("run "), std::string::npos) << shows[0];
+  EXPECT_EQ(shows[1], shows[0]);
+  EXPECT_EQ(shows[2], shows[0]);
+}
+
 // The object display over a drawing changed since the report: the faulty element of handle 36 was
 // erased. "Next" onto it says the element cannot be shown and leaves no description of the
 // element shown before, whose handle would pass for the gone one's; "First" shows that one again.

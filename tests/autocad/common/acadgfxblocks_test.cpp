@@ -65,7 +65,8 @@ TEST(AcadGfxBlocks, AttributesAndDefinitions) {
   DoorDrawing drawing;
   AcDbBlockReference* reference = nullptr;
   ASSERT_EQ(acdbOpenObject(reference, drawing.first, AcDb::kForRead), Acad::eOk);
-  EXPECT_EQ(AcadGfxGetAttributeMap(reference), (std::map<CString, CString>{{L"MAKER", L"Acme"}, {L"WIDTH", L"900"}}));
+  using Texts = std::vector<std::pair<CString, CString>>;
+  EXPECT_EQ(AcadGfxGetAttributeTexts(reference), (Texts{{L"WIDTH", L"900"}, {L"MAKER", L"Acme"}}));
   EXPECT_EQ(AcadGfxGetAttributesById(reference).size(), 2u);
   const auto definitions = AcadGfxGetAttributeDefinitionsOfReference(reference);
   reference->close();
@@ -81,11 +82,11 @@ TEST(AcadGfxBlocks, SyncAttributesFollowsTheDefinitions) {
   ASSERT_EQ(acdbOpenObject(reference, drawing.second, AcDb::kForWrite), Acad::eOk);
   reference->setScaleFactors(AcGeScale3d(2, 2, 2));
   AcadGfxSyncAttributes(reference);
-  const std::map<CString, CString> attributes = AcadGfxGetAttributeMap(reference);
+  const std::vector<std::pair<CString, CString>> attributes = AcadGfxGetAttributeTexts(reference);
   std::vector<AcDbObjectId> ids = reference->nwAttributeIds();
   reference->close();
   // OLD has no definition and is erased; MAKER is not added; WIDTH keeps its text.
-  EXPECT_EQ(attributes, (std::map<CString, CString>{{L"WIDTH", L"800"}}));
+  EXPECT_EQ(attributes, (std::vector<std::pair<CString, CString>>{{L"WIDTH", L"800"}}));
   AcDbAttribute* width = nullptr;
   ASSERT_EQ(acdbOpenObject(width, ids[0], AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(width->position(), AcGePoint3d(22, 4, 0));
