@@ -1,0 +1,140 @@
+// The system-variable checks of a report run, driven through nwhost from the default set-up: a
+// check list written by hand is run over a drawing, and the results are read from the run's
+// result archive in list order.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "autocad/scan/reportspec.h"
+#include "platform/win/pathresolve.h"
+#include "tests/support/defaultsetup.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Check {
+  std::string name, type, operation, compareTo;
+};
+
+struct Outcome {
+  std::string value, result, error;
+};
+
+// The check list file the editor writes, with the operation's "<" and ">" as character references.
+std::string CheckList(const std::vector<Check>& checks) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AutoCADSystemVariableCheck>\n";
+  for (const Check& check : checks) {
+    std::string operation;
+    for (char c : check.operation) operation += c == '<' ? "&#60;" : c == '>' ? "&#62;" : std::string(1, c);
+    text += "<AcadCheckRecord><VariableName>" + check.name + "</VariableName><VariableType>" + check.type +
+            "</VariableType><CompareOperation>" + operation + "</CompareOperation><CompareTo>" + check.compareTo +
+            "</CompareTo><Importance>3</Importance></AcadCheckRecord>\n";
+  }
+  return text + "</AutoCADSystemVariableCheck>\n";
+}
+
+// The text between <tag> and </tag> in `text`; empty when missing.
+std::string Leaf(const std::wstring& text, const std::wstring& tag) {
+  const std::wstring open = L"<" + tag + L">", close = L"</" + tag + L">";
+  const std::size_t at = text.find(open);
+  if (at == std::wstring::npos) return {};
+  const std::size_t end = text.find(close, at);
+  std::string narrow;
+  for (wchar_t c : text.substr(at + open.size(), end - at - open.size())) narrow += static_cast<char>(c);
+  return narrow;
+}
+
+// The system-variable results of the archive in their order. The archive keeps its texts in
+// UTF-16 at either byte alignment, so both are read.
+std::vector<Outcome> ArchivedOutcomes(const fs::path& archive) {
+  std::ifstream in(archive, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<Outcome> outcomes;
+  const std::wstring open = L"<SysVarCheckResult>", close = L"</SysVarCheckResult>";
+  for (std::size_t alignment = 0; alignment < 2; ++alignment) {
+    std::wstring text;
+    for (std::size_t i = alignment; i + 1 < bytes.size(); i += 2)
+      text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
+    for (std::size_t at = text.find(open); at != std::wstring::npos; at = text.find(open, at + 1)) {
+      const std::wstring record = text.substr(at, text.find(close, at) - at);
+      outcomes.push_back({Leaf(record, L"SysVarValue"), Leaf(record, L"CheckResult"), Leaf(record, L"ErrorMsg")});
+    }
+  }
+  return outcomes;
+}
+
+// The demo user's silent report over `drawing` with the checks of `list`; the archive's path.
+fs::path RunChecks(const nwtest::DefaultSetup& setup, const fs::path& drawing, const fs::path& list) {
+  CReportSpec spec;
+  spec.database = L"Standards";
+  spec.featureTables = {L"Demo"};
+  spec.summaryFile = CString((setup / "out/report.csv").wstring().c_str());
+  spec.files[CString(nw::wideFromPath(drawing).c_str())] = {};
+  spec.checkSysVars = true;
+  spec.sysVarList = CString(nw::wideFromPath(list).c_str());
+  const fs::path rpt = setup / "out/report.rpt";
+  EXPECT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  return setup / "out/report.ccr";
+}
+
+// A drawing whose header, as other programs write it, lacks the variables it has no use for, is
+// checked as the CAD program reads it: each missing variable at its initial value. A variable
+// the header holds keeps the drawing's value; a name no program knows, and a point, still fail.
+TEST(SysVarChecksE2E, AVariableTheHeaderLacksIsCheckedAtItsInitialValue) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/sparse.dxf";
+  const auto made = setup.python("sparse.py",
+                                 "import sys, ezdxf\n"
+                                 "doc = ezdxf.new('R2018')\n"
+                                 "doc.modelspace().add_line((0, 0), (1, 1))\n"
+                                 "for name in ('$PSLTSCALE', '$MIRRTEXT', '$DIMASSOC', '$XCLIPFRAME', '$PSTYLEMODE',\n"
+                                 "             '$DIMDEC', '$QTEXTMODE', '$ATTMODE', '$VISRETAIN'):\n"
+                                 "    if name in doc.header: del doc.header[name]\n"
+                                 "doc.header['$FILLMODE'] = 0\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  struct Case {
+    Check check;
+    Outcome expected;
+  };
+  const std::vector<Case> cases = {
+      {{"PSLTSCALE", "INT", "=", "1"}, {"1", "1", ""}},
+      {{"psltscale", "int", ">=", "1"}, {"1", "1", ""}},
+      {{"MIRRTEXT", "INT", "=", "0"}, {"0", "1", ""}},
+      {{"DIMASSOC", "INT", "=", "2"}, {"2", "1", ""}},
+      {{"XCLIPFRAME", "INT", "<", "2"}, {"2", "0", ""}},
+      {{"PSTYLEMODE", "INT", "=", "1"}, {"1", "1", ""}},
+      {{"DIMDEC", "INT", "<=", "4"}, {"4", "1", ""}},
+      {{"QTEXTMODE", "INT", "=", "0"}, {"0", "1", ""}},
+      {{"ATTMODE", "INT", "=", "1"}, {"1", "1", ""}},
+      {{"VISRETAIN", "INT", "=", "1"}, {"1", "1", ""}},
+      {{"FILLMODE", "INT", "=", "1"}, {"0", "0", ""}},
+      {{"LTSCALE", "REAL", "<=", "1.5"}, {"1.000000", "1", ""}},
+      {{"TEXTSTYLE", "STRING", "=", "Stand*"}, {"Standard", "1", ""}},
+      {{"NOSUCHVARIABLE", "INT", "=", "1"}, {"", "0", "Invalid system variable name"}},
+      {{"INSBASE", "STRING", "=", "*"}, {"", "0", "Not supported type of system variable"}},
+  };
+  const fs::path list = setup / "in/checks.xml";
+  std::vector<Check> checks;
+  for (const Case& c : cases) checks.push_back(c.check);
+  nwtest::writeText(list, CheckList(checks));
+  const std::vector<Outcome> outcomes = ArchivedOutcomes(RunChecks(setup, drawing, list));
+  ASSERT_EQ(outcomes.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].check.name);
+    EXPECT_EQ(outcomes[i].value, cases[i].expected.value);
+    EXPECT_EQ(outcomes[i].result, cases[i].expected.result);
+    EXPECT_EQ(outcomes[i].error, cases[i].expected.error);
+  }
+}
+
+}  // namespace
