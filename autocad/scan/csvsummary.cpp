@@ -1,5 +1,7 @@
 #include "autocad/scan/csvsummary.h"
 
+#include <algorithm>
+
 #include "autocad/scan/reporttextfile.h"
 #include "autocad/scan/textreport.h"
 #include "qvslib/src/base/filepaths.h"
@@ -36,8 +38,12 @@ CString BuildCsvSummaryText(const CReportSpec& spec, const std::vector<FileRepor
     text += (i == 0 ? CString(L"Feature tables") : CString()) + L"," + CsvField(spec.featureTables[i]) + L"\n";
   text += L"\n\n\n";
   text += L"File,Global Settings Errors,Total Entities,Total Errors,% Compliance,Branded with,";
-  if (!results.empty())
-    for (const CustomCommandResult& command : results.front().customCommands) text += CsvField(command.name) + L",";
+  // Every drawing the run read has the same commands; one it could not read has none, so the
+  // names come from the first drawing that has any.
+  const auto named = std::find_if(results.begin(), results.end(),
+                                  [](const FileReportResult& result) { return !result.customCommands.empty(); });
+  if (named != results.end())
+    for (const CustomCommandResult& command : named->customCommands) text += CsvField(command.name) + L",";
   text += L"\n";
   for (const FileReportResult& result : results) text += DrawingLine(result);
   return text;
