@@ -18,24 +18,38 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Check {
-  std::string name, type, operation, compareTo;
+  std::string name, type, operation, compareTo, importance = "3";
 };
 
 struct Outcome {
   std::string value, result, error;
 };
 
-// The check list file the editor writes, with the operation's "<" and ">" as character references.
-std::string CheckList(const std::vector<Check>& checks) {
-  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<AutoCADSystemVariableCheck>\n";
-  for (const Check& check : checks) {
-    std::string operation;
-    for (char c : check.operation) operation += c == '<' ? "&#60;" : c == '>' ? "&#62;" : std::string(1, c);
-    text += "<AcadCheckRecord><VariableName>" + check.name + "</VariableName><VariableType>" + check.type +
-            "</VariableType><CompareOperation>" + operation + "</CompareOperation><CompareTo>" + check.compareTo +
-            "</CompareTo><Importance>3</Importance></AcadCheckRecord>\n";
+// A text as the check list holds it: "&", "<", ">", "'" and '"' as character references (only
+// "<" and ">" in an operation).
+std::string Stored(const std::string& text, bool operation = false) {
+  std::string stored;
+  for (char c : text) {
+    if (c == '<') stored += "&#60;";
+    else if (c == '>') stored += "&#62;";
+    else if (operation) stored += c;
+    else if (c == '&') stored += "&#38;";
+    else if (c == '\'') stored += "&#39;";
+    else if (c == '"') stored += "&#34;";
+    else stored += c;
   }
-  return text + "</AutoCADSystemVariableCheck>\n";
+  return stored;
+}
+
+// The check list file as the editor writes it.
+std::string CheckList(const std::vector<Check>& checks) {
+  std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n<AutoCADSystemVariableCheck>\r\n";
+  for (const Check& check : checks)
+    text += "\t<AcadCheckRecord>\r\n\t\t<VariableName>" + Stored(check.name) + "</VariableName>\r\n\t\t<VariableType>" +
+            check.type + "</VariableType>\r\n\t\t<CompareOperation>" + Stored(check.operation, true) +
+            "</CompareOperation>\r\n\t\t<CompareTo>" + Stored(check.compareTo) + "</CompareTo>\r\n\t\t<Importance>" +
+            check.importance + "</Importance>\r\n\t</AcadCheckRecord>\r\n";
+  return text + "</AutoCADSystemVariableCheck>\r\n";
 }
 
 // The text between <tag> and </tag> in `text`; empty when missing.
@@ -135,6 +149,39 @@ TEST(SysVarChecksE2E, AVariableTheHeaderLacksIsCheckedAtItsInitialValue) {
     EXPECT_EQ(outcomes[i].result, cases[i].expected.result);
     EXPECT_EQ(outcomes[i].error, cases[i].expected.error);
   }
+}
+
+// The check list edited from the report settings and saved over itself: a compare value an
+// integer check could never read (beyond 32 bits) is refused as the check would fail on it in
+// every drawing; then the added, edited and deleted entries are all that change, the others
+// (lower case, a name twice, texts with references) are written back as they were read.
+TEST(SysVarChecksE2E, AnEditedListChangesOnlyTheEntriesEdited) {
+  const nwtest::DefaultSetup setup;
+  const fs::path list = setup / "in/checks.xml", rpt = setup / "in/weekly.rpt";
+  const Check scale{"ltscale", "REAL", "<=", "1.5e0", "3"}, units{"LUNITS", "INT", "=", "2", "2"},
+      unitsAgain{"LUNITS", "INT", ">", "+1", "1"}, style{"TEXTSTYLE", "STRING", "=", "A&B,\"x'*", "1"};
+  nwtest::writeText(list, CheckList({scale, units, unitsAgain, style}));
+  CReportSpec spec;
+  spec.database = L"Standards";
+  spec.featureTables = {L"Demo"};
+  spec.summaryFile = CString((setup / "out/weekly.csv").wstring().c_str());
+  spec.checkSysVars = true;
+  spec.sysVarList = CString(nw::wideFromPath(list).c_str());
+  ASSERT_TRUE(spec.SaveToXml(CString(rpt.wstring().c_str())));
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+      setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" + rpt.string() +
+          "\"\nclick 5378\nwindow 5384\n"
+          "click 4208\nset 5391 \"USERI1\"\nselect 5392 \"INT\"\nset 5394 \"99999999999\"\nselect 5393 \"<\"\n"
+          "select 5395 \"Low\"\nclick 5396\nmsgbox ok \"Enter valid integer Compare Value!\"\n"
+          "set 5394 \"-32768\"\nclick 5396\n"
+          "select 5387 1\nclick 5389\nset 5394 \"3\"\nclick 5396\n"
+          "select 5387 3\nclick 4723\n"
+          "click IDOK\nfile \"" + list.string() + "\"\nmsgbox yes \"already exists\"\nwindow 5464\nclose\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  Check edited = units;
+  edited.compareTo = "3";
+  EXPECT_EQ(nwtest::readText(list), CheckList({scale, edited, unitsAgain, {"USERI1", "INT", "<", "-32768", "1"}}));
 }
 
 }  // namespace
