@@ -184,4 +184,42 @@ TEST(SysVarChecksE2E, AnEditedListChangesOnlyTheEntriesEdited) {
   EXPECT_EQ(nwtest::readText(list), CheckList({scale, edited, unitsAgain, {"USERI1", "INT", "<", "-32768", "1"}}));
 }
 
+// A check list in a folder whose name is not UTF-8 (bytes of another code page) is read by the
+// run, as its drawings are, also after the report settings saved the report again.
+TEST(SysVarChecksE2E, ACheckListInAFolderNamedInAnotherCodePageIsRead) {
+  const nwtest::DefaultSetup setup;
+  const fs::path folder = setup / "in/\xe9t\xe9";
+  fs::create_directories(folder);
+  const fs::path list = folder / "checks.xml", rpt = setup / "in/latin.rpt", drawing = setup.newDrawing("plan.dxf");
+  nwtest::writeText(list, CheckList({{"LTSCALE", "REAL", ">", "0"}}));
+  ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                              {rpt.string(), (setup / "out/report.csv").string(), "Standards", "Demo", drawing.string()})
+                .exitCode,
+            0);
+  // write_spec.py keeps the bytes of a name as they are; the check list's path goes in beside them.
+  std::string text = nwtest::readText(rpt);
+  const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
+  ASSERT_NE(text.find(off), std::string::npos) << text;
+  const std::string written =
+      text.replace(text.find(off), off.size(), "checksysvar=\"1\" sysvarlist=\"" + list.string() + "\"");
+  nwtest::writeText(rpt, written);
+  for (const std::string& before : {std::string(), std::string("QVSSIMPLEREPORTEDIT")}) {
+    SCOPED_TRACE(before.empty() ? "as written" : "saved by the report settings");
+    if (!before.empty()) {
+      const auto saved = setup.host({"-c", "QVSDBCONNECT", "-c", before},
+                                    setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                                        rpt.string() + "\"\ncheck 4148\nclick 4179\nclose\n");
+      ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+      ASSERT_NE(nwtest::readText(rpt), written) << "the report was not saved again";
+    }
+    fs::remove(setup / "out/report.ccr");
+    const auto run =
+        setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    const std::vector<Outcome> outcomes = ArchivedOutcomes(setup / "out/report.ccr");
+    ASSERT_EQ(outcomes.size(), 1u);
+    EXPECT_EQ(outcomes[0].result, "1");
+  }
+}
+
 }  // namespace
