@@ -5,6 +5,7 @@
 #include "autocad/scan/reporttextfile.h"
 #include "autocad/scan/textreport.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -17,7 +18,8 @@ CString BrandField(const FileReportResult& result) {
 
 CString DrawingLine(const FileReportResult& result) {
   CString percent;
-  percent.Format(L"%5.2f", result.conformancePercent);
+  // Cut, not rounded: a drawing short of 100 % never shows 100.00.
+  percent.Format(L"%5.2f", RoundDownToDecimals(result.conformancePercent, 2));
   CString line;
   line.Format(L"%s, %d, %d, %d, %s,", CsvField(ShownPath(result.filePath)).GetString(), result.globalSettingsErrors,
               result.entityTotal, result.entityTotal - result.conformedTotal,
