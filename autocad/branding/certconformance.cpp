@@ -3,6 +3,7 @@
 #include <array>
 
 #include "autocad/main/pluginstate.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -61,8 +62,9 @@ CString BuildCertificationSummary(const watermarkDataContainer& record, bool& pa
   for (const Category& category : Categories(record)) {
     if (category.threshold <= 0) continue;
     const double conformance = CategoryConformancePercent(category.checks, category.errors);
-    line.Format(L"%s conformance : %6.2f%% (required %6.2f).\r\n", category.label, conformance,
-                static_cast<double>(category.threshold));
+    // Cut, not rounded: a category short of its threshold never shows the threshold reached.
+    line.Format(L"%s conformance : %6.2f%% (required %6.2f).\r\n", category.label,
+                RoundDownToDecimals(conformance, 2), static_cast<double>(category.threshold));
     summary += line;
     if (conformance < category.threshold) passed = false;
   }

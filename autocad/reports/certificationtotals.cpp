@@ -5,11 +5,14 @@
 #include "autocad/reports/reportviewer.h"
 #include "autocad/scan/resultlevels.h"
 #include "autocad/scan/resultrecords.h"
+#include "qvslib/src/base/numbers.h"
 
 CString FormatCertificationTotals(const std::vector<FileReportResult>& results) {
   try {
     const ReportTotals totals = ComputeReportTotals(results);
-    const double average = RunConformedPercent(totals.checkedFiles, totals.conformed, totals.entities);
+    // Cut, not rounded: 999 of 1,000 is no 100 %.
+    const double average =
+        RoundDownToDecimals(RunConformedPercent(totals.checkedFiles, totals.conformed, totals.entities), 0);
     CString text;
     text.Format(L"Total checked : %d\r\nTotal conformed : %d\r\nNumber of files certified %d of %d\r\n"
                 L"Number of layouts certified %d of %d\r\n\r\nAverage conformance to standard %5.f%%\r\n",

@@ -3,6 +3,7 @@
 #include "autocad/common/certhistory.h"
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -24,9 +25,10 @@ constexpr const wchar_t* kColumns[] = {L"File Name", L"Action Date", L"Username"
 enum Column { kFileName, kActionDate, kUserName, kFeatureTables, kLayout, kStatus, kConformance, kCertification };
 constexpr int kColumnCount = 8;
 
+// Cut, not rounded, to its two decimals: a layout short of 100 % never shows 100.00 %.
 CString Level(double fraction) {
   CString text;
-  text.Format(L"%5.2f%%", fraction * 100);
+  text.Format(L"%5.2f%%", RoundDownToDecimals(fraction * 100, 2));
   return text;
 }
 

@@ -3,8 +3,9 @@
 //
 // One bold row per drawing (file name, action date, user and feature tables of its first layout
 // record in layout-name order), then one row per layout, "Model" first, with its status and
-// its conformance and certification levels ("%5.2f%%"). Drawings alternate between two
-// background colours; all rows of a drawing share its colour. Modal and read-only.
+// its conformance and certification levels ("%5.2f%%", cut to two decimals). Drawings
+// alternate between two background colours; all rows of a drawing share its colour. Modal and
+// read-only.
 #pragma once
 
 #include <vector>

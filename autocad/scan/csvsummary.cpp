@@ -1,8 +1,11 @@
 #include "autocad/scan/csvsummary.h"
 
+#include <algorithm>
+
 #include "autocad/scan/reporttextfile.h"
 #include "autocad/scan/textreport.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -15,7 +18,8 @@ CString BrandField(const FileReportResult& result) {
 
 CString DrawingLine(const FileReportResult& result) {
   CString percent;
-  percent.Format(L"%5.2f", result.conformancePercent);
+  // Cut, not rounded: a drawing short of 100 % never shows 100.00.
+  percent.Format(L"%5.2f", RoundDownToDecimals(result.conformancePercent, 2));
   CString line;
   line.Format(L"%s, %d, %d, %d, %s,", CsvField(ShownPath(result.filePath)).GetString(), result.globalSettingsErrors,
               result.entityTotal, result.entityTotal - result.conformedTotal,
@@ -36,8 +40,12 @@ CString BuildCsvSummaryText(const CReportSpec& spec, const std::vector<FileRepor
     text += (i == 0 ? CString(L"Feature tables") : CString()) + L"," + CsvField(spec.featureTables[i]) + L"\n";
   text += L"\n\n\n";
   text += L"File,Global Settings Errors,Total Entities,Total Errors,% Compliance,Branded with,";
-  if (!results.empty())
-    for (const CustomCommandResult& command : results.front().customCommands) text += CsvField(command.name) + L",";
+  // Every drawing the run read has the same commands; one it could not read has none, so the
+  // names come from the first drawing that has any.
+  const auto named = std::find_if(results.begin(), results.end(),
+                                  [](const FileReportResult& result) { return !result.customCommands.empty(); });
+  if (named != results.end())
+    for (const CustomCommandResult& command : named->customCommands) text += CsvField(command.name) + L",";
   text += L"\n";
   for (const FileReportResult& result : results) text += DrawingLine(result);
   return text;

@@ -4,11 +4,12 @@
 // the disk as CR LF; 8-bit text of the active code page). It holds the report's preamble (name,
 // output file, standard, feature tables), three empty lines, a header line and one line per drawing
 // in run order: path, global-settings errors, entities, element errors and the conformance percent
-// as "%s, %d, %d, %d, %5.2f,", then the drawing's brand ("[data source]" and each table followed by
-// a blank) when its own branding was used, then its custom-command results. Texts from drawings and
-// the standard are CSV fields: a text holding a comma, a quote or a line end is quoted (quotes
-// doubled), so no name shifts the columns. The header names the first drawing's custom commands
-// only.
+// (cut to two decimals, never rounded up to a level not reached) as "%s, %d, %d, %d, %5.2f,",
+// then the drawing's brand ("[data source]" and each table followed by a blank) when its own
+// branding was used, then its custom-command results. Texts from drawings and the standard are
+// CSV fields: a text holding a comma, a quote or a line end is quoted (quotes doubled), so no name
+// shifts the columns. The header names the custom commands of the first drawing that has results
+// of them (a drawing the run could not read has none).
 #pragma once
 
 #include <vector>

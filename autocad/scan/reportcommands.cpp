@@ -20,6 +20,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -103,8 +104,9 @@ CString ReportRunSummaryLine(const FileReportResult& result) {
   CString line = result.filePath + L": " + result.GetStatusText();
   if (result.layouts.empty()) return line;
   CString figures;
-  figures.Format(L", conformance %.2f%%, %d element errors, %d settings errors", result.conformancePercent,
-                 ElementErrorCount(result), result.globalSettingsErrors);
+  // Cut, not rounded: a drawing short of 100 % never shows 100.00 %.
+  figures.Format(L", conformance %.2f%%, %d element errors, %d settings errors",
+                 RoundDownToDecimals(result.conformancePercent, 2), ElementErrorCount(result), result.globalSettingsErrors);
   return line + figures;
 }
 

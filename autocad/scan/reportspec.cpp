@@ -165,7 +165,7 @@ bool CReportSpec::LoadFromXml(const CString& path) {
     checkSysVars = value == L"1" || value == L"YES" || value == L"ON" || value == L"TRUE";
     pugi::xml_attribute list = checking.attribute("sysvarlist");
     if (!list) return false;
-    sysVarList = Wide(list.value());
+    sysVarList = NameText(list.value());
   }
   return true;
 }
@@ -195,7 +195,7 @@ bool CReportSpec::SaveToXml(const CString& path) const {
   root.append_child("ScanType").append_attribute("codes") = Utf8(GetScanTypesText()).c_str();
   pugi::xml_node checking = root.append_child("AcadSysVarChecking");
   checking.append_attribute("checksysvar") = checkSysVars ? "1" : "0";
-  checking.append_attribute("sysvarlist") = Utf8(sysVarList).c_str();
+  checking.append_attribute("sysvarlist") = NameBytes(sysVarList).c_str();
 
   std::ostringstream text;
   document.save(text, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);

@@ -5,7 +5,8 @@
 // case. Two spellings that differ only in case are two entries when each names a drawing of its
 // own (on this platform's file systems "a.dxf" and "A.dxf" can be two files); when they reach
 // one file, the first spelling added is kept. Texts are UTF-16 and the file is UTF-8; nothing
-// is narrowed to an 8-bit code page. Main thread only.
+// is narrowed to an 8-bit code page. The paths (drawings, summary file, check list) keep their
+// bytes, also those that are not UTF-8. Main thread only.
 #pragma once
 
 #include <map>

@@ -6,6 +6,7 @@
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/xmldocument.h"
 
 namespace {
@@ -123,7 +124,8 @@ bool IsIntegerText(const CString& text) {
   if (i < view.size() && (view[i] == L'+' || view[i] == L'-')) ++i;
   const std::size_t digits = i;
   while (i < view.size() && view[i] >= L'0' && view[i] <= L'9') ++i;
-  return i > digits && i == view.size();
+  // Within the 32 bits the check reads its compare value in, or every run would fail the check.
+  return i > digits && i == view.size() && ParseInt(text, nullptr);
 }
 
 bool IsRealText(const CString& text) {

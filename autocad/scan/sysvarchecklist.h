@@ -33,7 +33,8 @@ CString DecodeCheckOperation(const CString& operation);
 // The byte length of a value as stored (UTF-8 of its encoded form).
 int StoredValueBytes(const CString& encoded);
 
-// The whole text is a base-10 integer (leading white space and a sign allowed).
+// The whole text is a base-10 integer (leading white space and a sign allowed) of 32 bits, as
+// the check reads it.
 bool IsIntegerText(const CString& text);
 // The whole text is a decimal real number (exponent allowed) and not empty.
 bool IsRealText(const CString& text);

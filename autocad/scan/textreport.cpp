@@ -2,15 +2,17 @@
 
 #include "autocad/scan/reporttextfile.h"
 #include "autocad/standards/standardsmessages.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
 const CString kLayoutHeader =
     L"Layout name,Total Count,Total Conformed,Conformed Percent,Model Space Errors,Watermark Status\n";
 
+// Cut, not rounded, to two decimals: a figure short of 100 never shows 100.00.
 CString Percent(double value, bool withSign) {
   CString text;
-  text.Format(withSign ? L"%5.2f%%" : L"%5.2f", value);
+  text.Format(withSign ? L"%5.2f%%" : L"%5.2f", RoundDownToDecimals(value, 2));
   return text;
 }
 

@@ -8,7 +8,8 @@
 // RFC 4180 says when they hold a comma, a double quote or a line break, so every row keeps its
 // columns; commas in error descriptions are also turned into two spaces. A symbol table that
 // could not be read shows "unreadable" for its count. The entities set aside as unsupported
-// (counted as conforming) are listed per layout with their classes and counts.
+// (counted as conforming) are listed per layout with their classes and counts. Percentages are
+// cut to two decimals, never rounded up to a level not reached.
 #pragma once
 
 #include <vector>

@@ -312,6 +312,17 @@ std::vector<Variable> makeVariables() {
   vars.push_back(drawingVar(L"PDMODE", RTSHORT, 70, 0));
   vars.push_back(drawingVar(L"PDSIZE", RTREAL, 40, 0.0));
   vars.push_back(drawingVar(L"PROXYGRAPHICS", RTSHORT, 70, 1, false, intRange(0, 1)));
+  // Drawing settings a check list names that a header written by another program may lack: the
+  // CAD program reads a missing one at its initial value (AutoCAD's system variable reference,
+  // help.autodesk.com, "Initial value"; imperial where it differs, as the defaults above).
+  for (auto [name, initial] : {std::pair{L"PSLTSCALE", 1}, std::pair{L"MIRRTEXT", 0}, std::pair{L"QTEXTMODE", 0},
+                               std::pair{L"FILLMODE", 1}, std::pair{L"VISRETAIN", 1}})
+    vars.push_back(drawingVar(name, RTSHORT, 70, initial, false, intRange(0, 1)));
+  vars.push_back(drawingVar(L"ATTMODE", RTSHORT, 70, 1, false, intRange(0, 2)));
+  vars.push_back(drawingVar(L"DIMDEC", RTSHORT, 70, 4, false, intRange(0, 8)));
+  vars.push_back(drawingVar(L"DIMASSOC", RTSHORT, 280, 2, false, intRange(0, 2)));
+  vars.push_back(drawingVar(L"XCLIPFRAME", RTSHORT, 280, 2, false, intRange(0, 2)));
+  vars.push_back(drawingVar(L"PSTYLEMODE", RTSHORT, 290, 1, true));
   vars.push_back(drawingVar(L"CANNOSCALE", RTSTR, 1, std::wstring(L"1:1"), false, [](const VarValue& v) {
     return scaleRatio(std::get<std::wstring>(v)).has_value();
   }));

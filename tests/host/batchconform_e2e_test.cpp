@@ -575,6 +575,31 @@ TEST(BatchConformE2E, ALayoutExactlyAtAFractionalCertificationLevelIsCertified) 
   }
 }
 
+// The batch certification's figures of a layout just below 100 %: its summary's whole-number
+// average and its results list's level with two decimals show the level reached, rounded down,
+// never 100 % (999 of 1,000 read 99 % and 99.90 %; 20,000 of 20,001 read 99.99 %).
+TEST(BatchConformE2E, TheBatchCertifyFiguresNeverClaimALevelNotReached) {
+  const struct {
+    const char* copies;  // copies of the drawing's conforming line, beside one faulty line
+    const char* level;   // the certification level, reached
+    const char* shown;   // the layout's conformance level in the results list
+  } cases[] = {{"998", "99.9", "99.90%"}, {"19999", "99.99", "99.99%"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.copies);
+    const nwtest::DefaultSetup setup;
+    const auto config = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CERTPERCENT_VALUES=" + c.level + "\n");
+    const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
+    const auto copied = nwtest::runPython(nwtest::checkScript("copied_lines_dxf.py"), {drawing.string(), c.copies});
+    ASSERT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+    MarkDrawing(setup, drawing);
+    const auto run = ReportBatchCertify(setup, {drawing}, "Average conformance to standard    99%");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("100.00%"), std::string::npos) << run.out;
+  }
+}
+
 // A report's Run Batch Certify over a drawing open in the host with an edit not yet saved
 // certifies it in the open drawing and leaves its save to the user, as batch conform leaves an
 // open drawing: the file keeps its bytes and gets no backup, the run says so naming the drawing,

@@ -403,6 +403,27 @@ TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteRemoveOrViewFailsTheCommand)
   }
 }
 
+// Certifying by hand a drawing one element short of the entity threshold of 100 (20,000 of
+// 20,001 conforming): its summary shows the conformance reached cut to two decimals, 99.99 %,
+// not 100.00 % beside the required 100.00 it refuses.
+TEST(CertificationE2E, TheSummaryOfARefusedCertificationShowsTheLevelReachedNotTheLevelRequired) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("plan.dxf");
+  const auto made = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
+                               "prompt \"\"\n");
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto copied = nwtest::runPython(nwtest::checkScript("copied_lines_dxf.py"), {drawing.string(), "19999"});
+  ASSERT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create"},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+                                                            "msgbox ok \"Entity conformance :  99.99% (required 100.00).\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"_watermark\" in plan.dxf: Certification process stopped: the drawing does not "
+                         "meet the certification requirements."),
+            std::string::npos)
+      << run.err;
+}
+
 // Certifying by hand a drawing that does not conform: the summary box says the certification
 // stopped, and the command fails, so a script does not take the drawing for certified; nothing
 // is saved.

@@ -597,6 +597,45 @@ TEST(ReportRunE2E, ATextReportNeverWritesOverTheReportOrItsDrawings) {
   }
 }
 
+// The figures of a run over a drawing one element short of 100 % (20,000 of 20,001 conforming):
+// the command line, the CSV summary and the text report show it cut to two decimals, 99.99,
+// never 100.00.
+TEST(ReportRunE2E, AFigureShortOf100PercentNeverShows100) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("plan.dxf");
+  const auto made = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
+                               "prompt \"\"\n");
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto copied = nwtest::runPython(nwtest::checkScript("copied_lines_dxf.py"), {drawing.string(), "19999"});
+  ASSERT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+  const struct {
+    const char* command;
+    const char* output;
+    std::vector<std::string> lines;  // in the output file
+  } cases[] = {
+      {"QVSREPORTEXECSILENT", "out/plan.csv", {drawing.string() + ", 0, 20001, 1, 99.99,"}},
+      {"QVSSIMPLEREPORT",
+       "out/plan.txt",
+       {drawing.string() + ",0,20001,20000,99.99%,2,", "SUMMARY,0,20001,20000,99.99%,2", "Model,20001,20000,99.99%,",
+        "SUM,20001,20000,99.99"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    const fs::path rpt = setup / "in/plan.rpt", output = setup / c.output;
+    ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                {rpt.string(), output.string(), "Standards", "Demo", drawing.string()})
+                  .exitCode,
+              0);
+    const auto run =
+        setup.host({"-c", "QVSDBCONNECT", "-c", std::string(c.command) + "\n" + rpt.string()}, setup.loginAnswers());
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(drawing.string() + ": Ok, conformance 99.99%, 1 element errors"), std::string::npos)
+        << run.out;
+    const std::string text = nwtest::readText(output);
+    for (const std::string& line : c.lines) EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+  }
+}
+
 // A report that asks for system-variable checks from a list that cannot be read (not there, a
 // folder, a file that is no check list: not XML, cut short, empty, another document): the run
 // writes the drawing's results, says the list was not read, and fails, instead of passing for a

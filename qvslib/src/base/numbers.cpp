@@ -60,6 +60,11 @@ double RoundToDecimals(double x, int digits) {
   return std::floor(x * scale + 0.5) / scale;
 }
 
+double RoundDownToDecimals(double x, int digits) {
+  const double scale = std::pow(10.0, digits);
+  return std::floor(x * scale + 1e-6) / scale;
+}
+
 int SplitMantissaExponent(double x, int precision, double& mantissa, int& exponent) {
   std::wstring text = nw::formatDoubleW(x, 'e', std::clamp(precision, 0, 100));
   const auto e = text.find(L'e');

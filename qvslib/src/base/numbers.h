@@ -24,6 +24,9 @@ bool IsNumberText(CString text, bool nonNegative);
 std::vector<double> ParseNumberList(CString text);
 // floor(x * 10^digits + 0.5) / 10^digits.
 double RoundToDecimals(double x, int digits);
+// x cut to `digits` decimals (floor), so that a figure shown never claims more than x; x within
+// a millionth of a step below a step (a ratio of counts times 100, such as 0.29 * 100) is that step.
+double RoundDownToDecimals(double x, int digits);
 // Splits x, written "%.*e" at `precision` (0 to 100), into its mantissa without trailing zeros
 // and its exponent; infinities and NaN give the value itself and exponent 0. Returns 0.
 int SplitMantissaExponent(double x, int precision, double& mantissa, int& exponent);

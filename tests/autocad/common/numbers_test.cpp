@@ -40,6 +40,11 @@ TEST(Numbers, RoundingAndPrecision) {
   EXPECT_DOUBLE_EQ(RoundToDecimals(0.125, 2), 0.13);
   EXPECT_DOUBLE_EQ(RoundToDecimals(-0.125, 2), -0.12);
   EXPECT_DOUBLE_EQ(RoundToDecimals(-2.5, 0), -2);
+  // Cut down, never up, yet a ratio of counts at a step is that step.
+  EXPECT_DOUBLE_EQ(RoundDownToDecimals(999 * 100.0 / 1000, 0), 99);
+  EXPECT_DOUBLE_EQ(RoundDownToDecimals(20000 * 100.0 / 20001, 2), 99.99);
+  EXPECT_DOUBLE_EQ(RoundDownToDecimals(0.29 * 100, 2), 29);
+  EXPECT_DOUBLE_EQ(RoundDownToDecimals(100, 2), 100);
 
   double mantissa = 0;
   int exponent = 0;

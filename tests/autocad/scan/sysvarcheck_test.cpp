@@ -54,6 +54,8 @@ TEST(SysVarCheckList, NumberTexts) {
       {L"12", true, true},   {L"+12", true, true},  {L"-3", true, true},   {L"  7", true, true},
       {L"12a", false, false}, {L"", false, false},  {L"1.5", false, true}, {L"1e3", false, true},
       {L"-2.5E-2", false, true}, {L"abc", false, false}, {L"1 ", false, false}, {L".", false, false},
+      // An integer check reads 32 bits.
+      {L"2147483647", true, true}, {L"-2147483648", true, true}, {L"2147483648", false, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(IsIntegerText(c.text), c.integer) << c.text;
