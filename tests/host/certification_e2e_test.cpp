@@ -880,4 +880,39 @@ TEST(CertificationE2E, ACertificateCoversAttributesAndLaterVerticesAndAStoredOne
   }
 }
 
+
+// A re-certification takes the certificate anew by the newest method: the stored certificate of
+// the fixture, unlocked, changed and re-certified, is version 3 and covers the title block's
+// number from then on.
+TEST(CertificationE2E, ARecertifiedStoredCertificateCoversAttributesFromThenOn) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_MIN_WM_ENTITY_CONFORMANCE=50\n");
+  const fs::path stored = setup / "in/stored.dxf";
+  fs::copy_file(nwtest::sourceDir() / "tests/host/data/title-block-certified.dxf", stored);
+  const auto unlocking = setup.host({stored.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "--save-as",
+                                     (setup / "out/unlocked").string()},
+                                    setup.loginAnswers("admin") + LockButton(stored) +
+                                        "msgbox yes \"unlock\"\nclick IDOK\n");
+  ASSERT_EQ(unlocking.exitCode, 0) << unlocking.out << unlocking.err;
+  const auto recertifying = setup.host({(setup / "out/unlocked/stored.dxf").string(), "-c", "QVSDBCONNECT", "-c",
+                                        "LINE 0,5 10,5", "-c", "_watermark RCertify", "--save-as",
+                                        (setup / "out/recertified").string()},
+                                       setup.loginAnswers("admin") + "prompt \"\"\n");
+  ASSERT_EQ(recertifying.exitCode, 0) << recertifying.out << recertifying.err;
+  const fs::path recertified = setup / "out/recertified/stored.dxf";
+  EXPECT_NE(Watermarks(recertified).find(" version=3\n"), std::string::npos) << Watermarks(recertified);
+
+  nwtest::writeText(setup / "change.py", kChangeTitledDrawing);
+  for (const auto& [change, verifies] : {std::pair{"nothing", true}, std::pair{"attribute", false}}) {
+    SCOPED_TRACE(change);
+    const fs::path changed = setup / "in" / (std::string(change) + ".dxf");
+    const auto changing = nwtest::runPython(setup / "change.py", {recertified.string(), changed.string(), change});
+    ASSERT_EQ(changing.exitCode, 0) << changing.out << changing.err;
+    const auto verified = setup.host({changed.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, verifies ? 0 : 1) << verified.out << verified.err;
+    EXPECT_EQ(verified.out.find(kModified) == std::string::npos, verifies) << verified.out;
+  }
+}
+
 }  // namespace
