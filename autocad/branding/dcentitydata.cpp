@@ -111,11 +111,10 @@ void AddWord(CrcAccumulator& sink, std::uint32_t word) {
   sink.AddBytes(bytes, sizeof bytes);
 }
 
-// A block reference's attributes and a polyline's vertices are entities of their own, so the
-// element's group list holds none of their values: their groups follow it, in order, or
-// elements differing only there (a title block's drawing number, a polyline's later vertex)
-// would compare equal. Certification's data (DcGatherEntityData) stays without them: stored
-// certificates were taken so.
+// A block reference's attributes and a polyline's or mesh's vertices are entities of their
+// own, so the element's group list holds none of their values: their groups follow it, in
+// order, or elements differing only there (a title block's drawing number, a polyline's later
+// vertex) would compare equal.
 bool AddSubEntitiesData(const AcDbEntity* entity, CrcAccumulator& sink) {
   std::vector<AcDbObjectId> ids;
   if (const auto* reference = AcDbBlockReference::cast(entity)) {
@@ -124,6 +123,10 @@ bool AddSubEntitiesData(const AcDbEntity* entity, CrcAccumulator& sink) {
     ids = polyline2d->nwVertexIds();
   } else if (const auto* polyline3d = AcDb3dPolyline::cast(entity)) {
     ids = polyline3d->nwVertexIds();
+  } else if (const auto* polyface = AcDbPolyFaceMesh::cast(entity)) {
+    ids = polyface->nwVertexIds();
+  } else if (const auto* mesh = AcDbPolygonMesh::cast(entity)) {
+    ids = mesh->nwVertexIds();
   }
   for (const AcDbObjectId id : ids) {
     AcDbEntity* part = nullptr;
@@ -197,11 +200,11 @@ bool DcCalcEntityDataCrc(const AcDbEntity* entity, std::int32_t& crc, std::vecto
   return true;
 }
 
-bool DcGatherEntityData(const AcDbEntity* entity, CrcAccumulator& sink) {
+bool DcGatherEntityData(const AcDbEntity* entity, CrcAccumulator& sink, bool withSubEntities) {
   if (entity == nullptr) return false;
   DcEntityDataContext context{{}, {}, sink, entity};
   if (!MakeContext(entity, context)) return false;
-  const bool dxf = DcAddDxfData(context);
+  const bool dxf = DcAddDxfData(context) && (!withSubEntities || AddSubEntitiesData(entity, sink));
   const bool dimensionVars = DcAddDimensionVars(context);
   return dxf && dimensionVars;
 }

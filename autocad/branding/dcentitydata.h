@@ -51,16 +51,17 @@ std::uint32_t DcCalcEntityAltKey(const AcDbEntity* entity);
 void getDcEntData(DcEntData& record, const AcDbEntity* entity);
 
 // False (crc unchanged) when the entity has no name; otherwise true, with `crc` set only when
-// both parts of the data were read. A block reference's attributes' and a polyline's
-// vertices' groups follow the element's own.
+// both parts of the data were read. A block reference's attributes' and a polyline's or
+// mesh's vertices' groups follow the element's own.
 // A given log is replaced by the accumulator's log.
 bool DcCalcEntityDataCrc(const AcDbEntity* entity, std::int32_t& crc,
                          std::vector<std::pair<std::int32_t, CString>>* log = nullptr);
 
-// Feeds the entity's data into `sink`; true when both the group list and the dimension
-// variables were fed, false (nothing added) when the entity has no entity name. What was added
-// before a failure stays in the sink.
-bool DcGatherEntityData(const AcDbEntity* entity, CrcAccumulator& sink);
+// Feeds the entity's data into `sink`, with its attributes' or vertices' groups after its own
+// when `withSubEntities` (certificates taken before they were covered are verified without
+// them); true when both the group list and the dimension variables were fed, false (nothing
+// added) when the entity has no entity name. What was added before a failure stays in the sink.
+bool DcGatherEntityData(const AcDbEntity* entity, CrcAccumulator& sink, bool withSubEntities);
 
 // The group list (with all applications' extended data when the scan settings ask for it);
 // false on an exception.

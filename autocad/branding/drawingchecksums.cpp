@@ -395,7 +395,7 @@ void DrawingChecksumData::WalkSpace(AcDbObjectId recordId, CrcAccumulator& accum
         if (const AcDbBlockReference* reference = AcDbBlockReference::cast(entity.get()))
           fed = excludedBlocks.count(reference->blockTableRecord()) == 0;
       if (fed)
-        DcGatherEntityData(entity.get(), accumulator);
+        DcGatherEntityData(entity.get(), accumulator, withSubEntities);
       else
         ++excludedCount;
     }
@@ -503,6 +503,7 @@ void DrawingChecksumData::ReadXrefChecksums(AcDbDatabase* database, const CStrin
           acadgfx::ReadSideDatabase(info.fullPath, AcDbDatabase::kForReadAndAllShare, status);
       if (!side) continue;
       DrawingChecksumData xref;
+      xref.withSubEntities = withSubEntities;
       xref.SetExclusions(layerPattern, blockPattern, xrefPattern);
       const ChecksumWords* xrefWords = xref.ComputeDrawingChecksums(side.get(), false, CString());
       // A drawing whose words cannot be computed is left out, as one that cannot be read.
@@ -600,18 +601,21 @@ void ComputeLayoutChecksum(watermarkDataContainer& record, AcDbObjectId space) {
     xrefs = GetTaggedValue(criteria, L"ChecksumExcludeXref").c_str();
   }
   DrawingChecksumData data;
+  const bool takesInSubEntities = record.watermarkversion >= kSubEntitiesChecksumVersion;
+  data.withSubEntities = takesInSubEntities;
   data.SetExclusions(layers, blockNames, xrefs);
   AcDbDatabase* database = WorkingDatabase();
   data.NoteOtherCertificationBlocks(database, record.blockname);
   data.ComputeDrawingChecksums(database, true, record.checksumxrefinfo);
   ChecksumWords words = *data.calcLayoutChecksumForWatermark(AcadGfxGetLayoutNameOfBlock(database, space));
   // Another space's watermark is no part of this certificate, whatever it goes through (made
-  // later, its texts rewritten, replaced). A certificate taken while the blocks of the other
-  // watermarks there were then counted has the words without the later ones alone.
+  // later, its texts rewritten, replaced). Version 2 certificates were taken in two ways, and
+  // their records do not say which: one taken while the blocks of the other watermarks were
+  // counted has the words without the later ones alone.
   ChecksumWords former = words;
   former[3] -= data.laterCertificationCrc;
   words[3] -= data.earlierCertificationCrc + data.laterCertificationCrc;
-  record.filechecksum = former == record.checksum ? former : words;
+  record.filechecksum = !takesInSubEntities && former == record.checksum ? former : words;
   record.checksumexcludecount = data.excludedCount;
   record.currentXrefInfo = data.GetXrefInfoText();
   record.checksumexcludecriteria = (MakeTaggedValue(L"ChecksumExcludeLayer", data.layerPattern.str()) +

@@ -101,6 +101,8 @@ class DrawingChecksumData {
   std::map<AcDbObjectId, bool> otherCertificationBlocks;  // true: made after the own block
   std::uint32_t earlierCertificationCrc = 0, laterCertificationCrc = 0;
   std::map<CString, CString> excludedXrefs;
+  // Whether element data take in attributes and vertices (records of version 3 on).
+  bool withSubEntities = true;
 
  private:
   void ReadTableCrcs(AcDbDatabase* database);
@@ -126,7 +128,8 @@ watermarkDataContainer RecomputationRecordOf(const watermarkDataContainer& store
 // The layout checksum of the record's layout `space`: writes filechecksum,
 // checksumexcludecount, currentXrefInfo, checksumexcludecriteria (the effective patterns) and
 // checksumexcludeelements. "useexistingconfig" as criteria takes the patterns from the settings.
-// The block words leave out the certification blocks of the drawing's other watermarks; when
-// the record's checksum is what the words give with only those made after its own block left
+// The element data take in attributes and vertices from version 3 of the record on. The block
+// words leave out the certification blocks of the drawing's other watermarks; for a version 2
+// record whose checksum is what the words give with only those made after its own block left
 // out (a certificate taken before others were left out), filechecksum is those words.
 void ComputeLayoutChecksum(watermarkDataContainer& record, AcDbObjectId space);

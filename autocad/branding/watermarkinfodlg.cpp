@@ -380,13 +380,13 @@ void CAcadWatermarkInfo::OnVerify() {
     if (watermark == nullptr) return;
     watermarkDataContainer& stored = watermark->record();
     int excluded = 0;
-    if (stored.watermarkversion == 1 || stored.watermarkversion == 2) {
+    if (stored.watermarkversion >= 1 && stored.watermarkversion <= kSubEntitiesChecksumVersion) {
       watermarkDataContainer recomputed = RecomputationRecordOf(stored);
       // The space the watermark certifies, as verification takes it: the window is modeless,
       // so the current space may have changed since it listed the watermark.
       ComputeChecksums(recomputed, watermark->ownerId());
       stored.filechecksum = recomputed.filechecksum;
-      if (stored.watermarkversion == 2) excluded = recomputed.checksumexcludecount;
+      if (stored.watermarkversion >= 2) excluded = recomputed.checksumexcludecount;
     }
     CString figures;
     figures.Format(L"Watermark version: %d\r\nElements scanned:%d\r\nElements excluded from certification:%d\r\n",

@@ -218,6 +218,9 @@ bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDa
     return false;
   }
   stored = rechecked;
+  // A re-certification is a new certificate, taken by the newest method; the caller takes the
+  // checksums again by it once the texts are rewritten.
+  stored.watermarkversion = watermarkDataContainer().watermarkversion;
   // The checksums always follow the re-certified drawing, so that a valid watermark never
   // carries the words of an older state.
   stored.checksum = recomputed.filechecksum;

@@ -23,7 +23,8 @@ inline constexpr wchar_t kWatermarkSummaryKey[] = L"ZorozaRideradorInfo";
 bool doVerifyWatermark(bool allowDynamicRecertify, bool update);
 
 // Certifies the stored record again from the recomputed one when the user may certify and the
-// quick check over the stored feature tables passes; false (with its message) otherwise.
+// quick check over the stored feature tables passes; false (with its message) otherwise. The
+// record takes the newest checksum version: its checksums are to be taken again by it.
 bool RecertifyDynamicWatermark(watermarkDataContainer& stored, const watermarkDataContainer& recomputed);
 // Rewrites the texts of the record's placed watermark in the space from the record's
 // replacements (after a lock or level change). A watermark that verified before the rewrite

@@ -17,6 +17,11 @@
 
 using ChecksumWords = std::array<std::uint32_t, 5>;
 
+// The method of a record's checksums: 1 the filer checksum, 2 the layout checksum, 3 the layout
+// checksum with a block reference's attributes and a polyline's or mesh's vertices taken in.
+// A certificate is verified by the method it was taken with; a new one takes the newest.
+constexpr std::int32_t kSubEntitiesChecksumVersion = 3;
+
 // One text replacement of the certification block.
 struct ReplaceTextEntry {
   CString configName;     // configuration key
@@ -45,7 +50,7 @@ class watermarkDataContainer {
   CString computername;
   std::int64_t timestamp = 0;
   ChecksumWords checksum{};
-  std::int32_t watermarkversion = 2;  // 1 filer checksum, 2 layout checksum
+  std::int32_t watermarkversion = kSubEntitiesChecksumVersion;
   CString normwrightversion;
   CString acadversion;
   CString layout;

@@ -6,7 +6,7 @@ Usage: dxf_watermarks.py FILE
 Reads FILE with ezdxf. For every watermark entity (DXF class ZOROZARIDERADOR, kept by ezdxf as
 tags) of model and paper space prints
 "watermark block=NAME insert=X,Y scale=X-SCALE rotation=DEGREES user=LOGIN tables=TABLES
-checksum=W1,W2,W3,W4,W5", then one
+checksum=W1,W2,W3,W4,W5 version=N" (N the record's checksum method), then one
 line per entry of its certification history, newest first, "history user=LOGIN", then the
 texts of the block it shows, one "text TEXT" line each. The record is read from the certification
 book the entity carries. Exits 1 when the block it names is not in the file, 2 when the file
@@ -56,7 +56,7 @@ def main(path):
             print(f"watermark block={block} insert={number(insert[0])},{number(insert[1])} "
                   f"scale={number(scale)} rotation={number(rotation)} "
                   f"user={element(book, 'username')} tables={element(book, 'datatable')} "
-                  f"checksum={element(book, 'checksum')}")
+                  f"checksum={element(book, 'checksum')} version={element(book, 'watermarkversion')}")
             for entry in re.findall("<certhistoryelement>(.*?)</certhistoryelement>", book, re.S):
                 print(f"history user={element(entry, 'username')}")
             shown = drawing.blocks.get(block)

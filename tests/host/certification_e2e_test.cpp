@@ -9,8 +9,9 @@
 // cannot run fails, and the user's Cancel ends one quietly; a verification of a drawing without a
 // watermark fails, and so do a Delete marker or Remove watermark whose pick is none, a Lock
 // refused for a changed drawing and a re-certification of a drawing below its certification
-// level; a second space certified leaves the first space's certificate valid. Saved drawings are
-// read with ezdxf.
+// level; a second space certified leaves the first space's certificate valid; a certificate
+// covers a title block's attributes and the later vertices of polylines and meshes, while one
+// stored by an earlier build verifies by what it covered. Saved drawings are read with ezdxf.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -815,6 +816,124 @@ TEST(CertificationE2E, ASecondUsersCertificateBesideTheFirstLeavesItValid) {
   const auto verified = setup.host({(out / "plan.dxf").string(), "-c", "_watermark VErify"});
   EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
   EXPECT_EQ(LastTwoVerdicts(verified.out), "OK OK");
+}
+
+
+// A drawing of a line, a title block whose NUMBER attribute reads A-101, 2D and 3D polylines
+// of three vertices, a polyface mesh of one face and a 2 x 2 polygon mesh. The title block is
+// no feature of the demo standard, so certifying it needs an entity conformance below 100 %.
+constexpr char kTitledDrawing[] =
+    "import sys, ezdxf\n"
+    "d = ezdxf.new('R2018')\n"
+    "title = d.blocks.new('TITLE')\ntitle.add_line((0, 0), (40, 0))\ntitle.add_attdef('NUMBER', (1, 1))\n"
+    "msp = d.modelspace()\nmsp.add_line((0, 0), (10, 0))\n"
+    "msp.add_blockref('TITLE', (0, 20)).add_attrib('NUMBER', 'A-101', (1, 21))\n"
+    "msp.add_polyline2d([(0, 40), (10, 40), (10, 45)])\n"
+    "msp.add_polyline3d([(20, 40, 0), (30, 40, 0), (30, 45, 0)])\n"
+    "msp.add_polyface().append_face([(0, 60, 0), (5, 60, 0), (5, 65, 0)])\n"
+    "mesh = msp.add_polymesh((2, 2))\n"
+    "for m in range(2):\n"
+    "    for n in range(2):\n"
+    "        mesh.set_mesh_vertex((m, n), (20 + 5 * m, 60 + 5 * n, 0))\n"
+    "d.saveas(sys.argv[1])\n";
+
+// Another program's change of such a drawing: change.py IN OUT WHAT, WHAT one of "nothing",
+// "attribute" (the number), "vertex2d", "vertex3d", "polyface", "polymesh" (each the last
+// vertex moved) and "line" (its end moved); "version3" gives every certificate version 3.
+constexpr char kChangeTitledDrawing[] =
+    "import sys, ezdxf\n"
+    "d = ezdxf.readfile(sys.argv[1])\nmsp = d.modelspace()\nwhat = sys.argv[3]\n"
+    "polylines = list(msp.query('POLYLINE'))\n"
+    "if what == 'attribute': msp.query('INSERT[name==\"TITLE\"]')[0].attribs[0].dxf.text = 'A-102'\n"
+    "if what == 'vertex2d': polylines[0].vertices[2].dxf.location = (10, 47)\n"
+    "if what == 'vertex3d': polylines[1].vertices[2].dxf.location = (30, 47, 0)\n"
+    "if what == 'polyface': polylines[2].vertices[2].dxf.location = (5, 67, 0)\n"
+    "if what == 'polymesh': polylines[3].vertices[3].dxf.location = (25, 67, 0)\n"
+    "if what == 'line': msp.query('LINE')[0].dxf.end = (10, 1)\n"
+    "d.saveas(sys.argv[2])\n"
+    "if what == 'version3':\n"
+    "    text = open(sys.argv[2], encoding='utf-8').read()\n"
+    "    open(sys.argv[2], 'w', encoding='utf-8').write(text.replace("
+    "'<watermarkversion>2</watermarkversion>', '<watermarkversion>3</watermarkversion>'))\n";
+
+// A certificate covers a block reference's attributes and the vertices of polylines and meshes:
+// the title block's number changed, or one later vertex moved, reads as modified. The record
+// says it was taken so (version 3). A certificate stored by an earlier build (version 2, the
+// fixture) covered none of them: it still verifies, by what it covered alone, so a changed
+// number leaves it valid and a moved line breaks it. Each version is verified by its own
+// method only: the stored certificate made version 3 no longer verifies.
+TEST(CertificationE2E, ACertificateCoversAttributesAndLaterVerticesAndAStoredOneVerifiesAsTaken) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_MIN_WM_ENTITY_CONFORMANCE=50\n");
+  const fs::path drawing = setup / "in/titled.dxf", stored = setup / "in/stored.dxf";
+  const auto made = setup.python("make_titled.py", kTitledDrawing, {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                               (setup / "out").string()},
+                              setup.loginAnswers("admin") + kCertifyAt150_10);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path certified = setup / "out/titled.dxf";
+  fs::copy_file(nwtest::sourceDir() / "tests/host/data/title-block-certified.dxf", stored);
+  EXPECT_NE(Watermarks(certified).find(" version=3\n"), std::string::npos) << Watermarks(certified);
+  EXPECT_NE(Watermarks(stored).find(" version=2\n"), std::string::npos) << Watermarks(stored);
+
+  nwtest::writeText(setup / "change.py", kChangeTitledDrawing);
+  const struct {
+    const fs::path& drawing;
+    const char* change;
+    bool verifies;
+  } cases[] = {
+      {certified, "nothing", true},   {certified, "attribute", false}, {certified, "vertex2d", false},
+      {certified, "vertex3d", false}, {certified, "polyface", false},  {certified, "polymesh", false},
+      {certified, "line", false},     {stored, "nothing", true},       {stored, "attribute", true},
+      {stored, "line", false},        {stored, "version3", false},
+  };
+  for (const auto& c : cases) {
+    const fs::path changed = setup / "in" / (c.drawing.stem().string() + "-" + c.change + ".dxf");
+    SCOPED_TRACE(changed.filename().string());
+    const auto change = nwtest::runPython(setup / "change.py", {c.drawing.string(), changed.string(), c.change});
+    ASSERT_EQ(change.exitCode, 0) << change.out << change.err;
+    const auto verified = setup.host({changed.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, c.verifies ? 0 : 1) << verified.out << verified.err;
+    EXPECT_NE(verified.out.find(c.verifies ? kVerified : kModified), std::string::npos) << verified.out;
+    EXPECT_EQ(verified.out.find(kModified) == std::string::npos, c.verifies) << verified.out;
+  }
+}
+
+
+// A re-certification takes the certificate anew by the newest method: the stored certificate of
+// the fixture, unlocked, changed and re-certified, is version 3 and covers the title block's
+// number from then on.
+TEST(CertificationE2E, ARecertifiedStoredCertificateCoversAttributesFromThenOn) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_MIN_WM_ENTITY_CONFORMANCE=50\n");
+  const fs::path stored = setup / "in/stored.dxf";
+  fs::copy_file(nwtest::sourceDir() / "tests/host/data/title-block-certified.dxf", stored);
+  const auto unlocking = setup.host({stored.string(), "-c", "QVSDBCONNECT", "-c", "_watermark VIew", "--save-as",
+                                     (setup / "out/unlocked").string()},
+                                    setup.loginAnswers("admin") + LockButton(stored) +
+                                        "msgbox yes \"unlock\"\nclick IDOK\n");
+  ASSERT_EQ(unlocking.exitCode, 0) << unlocking.out << unlocking.err;
+  const auto recertifying = setup.host({(setup / "out/unlocked/stored.dxf").string(), "-c", "QVSDBCONNECT", "-c",
+                                        "LINE 0,5 10,5", "-c", "_watermark RCertify", "--save-as",
+                                        (setup / "out/recertified").string()},
+                                       setup.loginAnswers("admin") + "prompt \"\"\n");
+  ASSERT_EQ(recertifying.exitCode, 0) << recertifying.out << recertifying.err;
+  const fs::path recertified = setup / "out/recertified/stored.dxf";
+  EXPECT_NE(Watermarks(recertified).find(" version=3\n"), std::string::npos) << Watermarks(recertified);
+
+  nwtest::writeText(setup / "change.py", kChangeTitledDrawing);
+  for (const auto& [change, verifies] : {std::pair{"nothing", true}, std::pair{"attribute", false}}) {
+    SCOPED_TRACE(change);
+    const fs::path changed = setup / "in" / (std::string(change) + ".dxf");
+    const auto changing = nwtest::runPython(setup / "change.py", {recertified.string(), changed.string(), change});
+    ASSERT_EQ(changing.exitCode, 0) << changing.out << changing.err;
+    const auto verified = setup.host({changed.string(), "-c", "_watermark VErify"});
+    EXPECT_EQ(verified.exitCode, verifies ? 0 : 1) << verified.out << verified.err;
+    EXPECT_EQ(verified.out.find(kModified) == std::string::npos, verifies) << verified.out;
+  }
 }
 
 }  // namespace

@@ -565,7 +565,8 @@ TEST(CompareE2E, ReferencesDifferingInAnAttributeValueDiffer) {
   EXPECT_EQ(saved.out, "[['A-102']]\n");
 }
 
-// Polylines made of vertices (2D and 3D) that differ only past their first vertex differ.
+// Polylines and meshes made of vertices (2D and 3D polylines, a polyface and a polygon mesh)
+// that differ only past their first vertex differ.
 TEST(CompareE2E, PolylinesDifferingInALaterVertexDiffer) {
   const nwtest::DefaultSetup setup;
   const fs::path one = setup / "in/one.dxf";
@@ -576,14 +577,20 @@ TEST(CompareE2E, PolylinesDifferingInALaterVertexDiffer) {
       "    doc = ezdxf.new('R2018')\n"
       "    doc.modelspace().add_polyline2d([(0, 0), (10, 0), (10, y)])\n"
       "    doc.modelspace().add_polyline3d([(0, 20, 0), (10, 20, 0), (10, 20, y)])\n"
+      "    doc.modelspace().add_polyface().append_face([(0, 40, 0), (5, 40, 0), (5, 40 + y, 0)])\n"
+      "    mesh = doc.modelspace().add_polymesh((2, 2))\n"
+      "    for m in range(2):\n"
+      "        for n in range(2):\n"
+      "            mesh.set_mesh_vertex((m, n), (20 + 5 * m, 60 + 5 * n, m * n * y))\n"
       "    doc.saveas(path)\n";
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
                               CompareAnswers(setup, one, two, "show\nclose\n"));
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("TOTAL ISSUES : 2\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb2dpolyline\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb3dpolyline\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("TOTAL ISSUES : 4\""), std::string::npos) << run.out;
+  for (const char* type : {"acdb2dpolyline", "acdb3dpolyline", "acdbpolyfacemesh", "acdbpolygonmesh"})
+    EXPECT_NE(run.out.find(std::string("\"•\" | \"•\" | \"\" | \"") + type + "\""), std::string::npos)
+        << type << "\n" << run.out;
 }
 
 // A copy over an element with an extension dictionary takes the dictionary away with the

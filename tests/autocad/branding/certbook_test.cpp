@@ -60,7 +60,7 @@ class CertificationBook : public ::testing::Test {
 
 TEST(CertificationRecord, DefaultsAndCopyRules) {
   const watermarkDataContainer fresh;
-  EXPECT_EQ(fresh.watermarkversion, 2);
+  EXPECT_EQ(fresh.watermarkversion, kSubEntitiesChecksumVersion);
   EXPECT_EQ(fresh.certlevel, 1.0);
   EXPECT_EQ(fresh.conformancelevel, 1.0);
   EXPECT_EQ(fresh.checksum, ChecksumWords{});
@@ -131,7 +131,7 @@ TEST_F(CertificationBook, ReadingABookGivesBackEveryFieldItWrites) {
   testing::internal::CaptureStdout();
   const std::wstring text = BuildCertificationBook(plain, false).str();
   EXPECT_NE(testing::internal::GetCapturedStdout().find("Number of replacement strings 1: 0\n"), std::string::npos);
-  EXPECT_TRUE(text.starts_with(L"<certificationbook><watermarkversion>2</watermarkversion>\r\n<computername></computername>\r\n"));
+  EXPECT_TRUE(text.starts_with(L"<certificationbook><watermarkversion>3</watermarkversion>\r\n<computername></computername>\r\n"));
   EXPECT_NE(text.find(L"<certlevel>1.000000</certlevel>\r\n<conformancelevel>1.000000</conformancelevel>\r\n"
                       L"<checksum>0,0,0,0,0</checksum>\r\n"),
             std::wstring::npos);

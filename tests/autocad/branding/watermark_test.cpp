@@ -197,7 +197,7 @@ TEST_F(Watermarks, SurviveADxfSaveAsCustomEntitiesAndReloadIdentically) {
   EXPECT_EQ(record.checksumoldstyle, originalRecord.checksumoldstyle);
   EXPECT_EQ(record.computername, L"WS-7");
   EXPECT_EQ(record.timestamp, 1700000000);
-  EXPECT_EQ(record.watermarkversion, 2);
+  EXPECT_EQ(record.watermarkversion, kSubEntitiesChecksumVersion);
   reloaded->close();
 }
 

@@ -127,7 +127,7 @@ TEST_F(ScanSettings, ElementDataFollowsTheGroupsTheSettingsKeep) {
     EXPECT_EQ(acdbOpenAcDbEntity(entity, lineId, AcDb::kForRead), Acad::eOk);
     CrcAccumulator sink;
     sink.keepLog = true;
-    EXPECT_TRUE(DcGatherEntityData(entity, sink));
+    EXPECT_TRUE(DcGatherEntityData(entity, sink, true));
     entity->close();
     std::vector<std::int32_t> codes;
     for (const auto& [code, text] : sink.log) codes.push_back(code);
@@ -152,7 +152,7 @@ std::uint32_t DataCrcOf(AcDbObjectId id) {
   AcDbEntity* entity = nullptr;
   EXPECT_EQ(acdbOpenAcDbEntity(entity, id, AcDb::kForRead), Acad::eOk);
   CrcAccumulator sink;
-  EXPECT_TRUE(DcGatherEntityData(entity, sink));
+  EXPECT_TRUE(DcGatherEntityData(entity, sink, true));
   entity->close();
   return sink.GetCrc();
 }
