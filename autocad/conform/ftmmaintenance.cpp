@@ -127,6 +127,20 @@ void SelectTables::CreateTable(const CString& name, const CString& description) 
     ShowBox(message);
     return;
   }
+  if (!IsValidFeatureTableName(name)) {
+    ShowBox(L"ERROR: Invalid table name, the database cannot hold the names of its tables whole");
+    return;
+  }
+  // Products differ in whether table names keep their case, so a name the standard holds in
+  // other letters is refused on all of them rather than made beside it on some.
+  if (ftdb::TableExists(ftdb::kTablePrefix + name.str())) {
+    CString message;
+    message.Format(L"ERROR: Couldn't export table '%s'\nThe database holds a feature table of that name, letter "
+                   L"case aside.",
+                   name.GetString());
+    ShowBox(message);
+    return;
+  }
   const CString user = state != nullptr ? state->userProfile.userName : CString();
   if (GetInstalledVersionText().IsEmpty()) WriteQvsVersion(user, kInstalledVersion, kPlatformVersion);
   const int created = CreateFeatureTable(name);

@@ -2,7 +2,9 @@
 // set-up: a database file that is missing is refused by name and never made by the check, a
 // database another program holds busy is waited for a few seconds only, and a feature table
 // renamed in the Feature Table Manager either moves whole or not at all, keeping its column
-// types, indexes and rows on SQLite and on PostgreSQL; memorising a drawing
+// types, indexes and rows on SQLite and on PostgreSQL; a feature table created or renamed onto a
+// name the standard holds in other letters, or one PostgreSQL would cut short, is refused before
+// anything is made; memorising a drawing
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
 // the login's synchronisation alike.
@@ -347,6 +349,105 @@ TEST(StandardsDatabaseE2E, ALoginSyncWithATemplateWhosePathTheHistoryCannotHoldI
   EXPECT_EQ(login.exitCode, 1) << login.out << login.err;
   EXPECT_NE(login.out.find("Can not complete synchronization process."), std::string::npos) << login.out;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// The names of the standard's tables as the store holds them, one a line, sorted.
+std::string tableNames(const nwtest::DefaultSetup& setup, const std::optional<nwtest::PostgresStandard>& standard) {
+  return sortedLines(standard ? standard->psql("SELECT tablename FROM pg_tables WHERE schemaname = 'public';")
+                              : setup.standardsSql("SELECT name FROM sqlite_master WHERE type = 'table';"));
+}
+
+// The standard on the store a case names: the set-up's SQLite file or a PostgreSQL database.
+struct Store {
+  explicit Store(bool postgres) {
+    if (postgres) standard.emplace(setup);
+  }
+  std::string dump() const { return standard ? standard->dump() : nwtest::standardsDump(setup); }
+  std::string tables() const { return tableNames(setup, standard); }
+  nwtest::DefaultSetup setup;
+  std::optional<nwtest::PostgresStandard> standard;
+};
+
+// The Feature Table Manager's Create answered with a name; the steps after it follow.
+std::string createAnswers(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& after) {
+  return setup.loginAnswers("admin") + "window 4003\nclick 3\nwindow 4046\nset 4130 \"" + name +
+         "\"\nset 4131 \"New roads\"\nclick IDOK\n" + after + "window 4003\nclick IDCANCEL\n";
+}
+
+// A 30-letter Cyrillic name: 60 bytes in UTF-8, so the names of its history and style tables
+// are longer than the 63 bytes PostgreSQL keeps of a name.
+const std::string kCyrillicName = "Дорожные_покрытия_и_ограждения";
+
+// Create in the Feature Table Manager, on SQLite and on PostgreSQL: a new name gets its table
+// (the root row under its name) and its history; a name the standard holds in other letters
+// (DEMO beside Demo) is refused on both, where PostgreSQL made a second, empty table beside
+// Demo and failed its history; a name whose tables PostgreSQL would cut short is refused there
+// before anything is made (it made a table and a history and then failed the export), and made
+// whole on SQLite.
+TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  struct Case {
+    std::string name;
+    bool madeOnSqlite, madeOnPostgres;
+    std::string refusal;
+  };
+  const std::string clash = "msgbox ok \"ERROR: Couldn't export table 'DEMO'\\nThe database holds a feature table "
+                            "of that name, letter case aside.\"\n";
+  const std::string tooLong = "msgbox ok \"ERROR: Invalid table name, the database cannot hold the names of its "
+                              "tables whole\"\n";
+  for (const Case& c : {Case{"Roads", true, true, ""}, Case{"DEMO", false, false, clash},
+                        Case{kCyrillicName, true, false, tooLong}}) {
+    for (const bool postgres : {false, true}) {
+      if (postgres && !withPostgres) continue;
+      SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));
+      const Store store(postgres);
+      const std::string rowsBefore = store.dump(), tablesBefore = store.tables();
+      const bool made = postgres ? c.madeOnPostgres : c.madeOnSqlite;
+      const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                        createAnswers(store.setup, c.name, made ? "" : c.refusal));
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      if (!made) {
+        EXPECT_EQ(store.tables(), tablesBefore);
+        EXPECT_EQ(store.dump(), rowsBefore);
+        continue;
+      }
+      EXPECT_EQ(store.tables(), sortedLines(tablesBefore + "QVS_Version\nTable_" + c.name + "\niTable_" + c.name + "\n"));
+      const std::string rows = store.dump();
+      EXPECT_NE(rows.find(": '" + c.name + "'|'New roads'|24|NULL|0|0|"), std::string::npos) << rows;
+      EXPECT_NE(rows.find("|'admin'|"), std::string::npos) << rows;
+    }
+  }
+}
+
+// Modify in the Feature Table Manager, renaming Demo to ROADS where the standard holds a table
+// Roads, on SQLite and on PostgreSQL: refused on both, naming the reason, and the standard stays
+// as it was (PostgreSQL renamed Demo beside Roads); a name PostgreSQL would cut short is refused
+// there the same way.
+TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardHoldsInOtherLettersIsRefused) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const std::string& name : {std::string("ROADS"), kCyrillicName}) {
+    for (const bool postgres : {false, true}) {
+      if (postgres && !withPostgres) continue;
+      if (name == kCyrillicName && !postgres) continue;
+      SCOPED_TRACE(name + (postgres ? " on PostgreSQL" : " on SQLite"));
+      const std::string refusal = name == kCyrillicName ? "Modifying error"
+                                                        : "Modifying error: The database holds a feature table of "
+                                                          "that name, letter case aside.";
+      const Store store(postgres);
+      const auto made = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                         createAnswers(store.setup, "Roads", ""));
+      ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+      const std::string rowsBefore = store.dump(), tablesBefore = store.tables();
+      const auto run = store.setup.host(
+          {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+          store.setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"" +
+              name + "\"\nclick IDOK\nmsgbox ok \"" + refusal + "\"\nwindow 217\nclick IDCANCEL\n"
+              "window 4003\nclick IDCANCEL\n");
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_EQ(store.tables(), tablesBefore);
+      EXPECT_EQ(store.dump(), rowsBefore);
+    }
+  }
 }
 
 }  // namespace
