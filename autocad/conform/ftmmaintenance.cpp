@@ -120,6 +120,10 @@ void SelectTables::CreateTable(const CString& name, const CString& description) 
     ShowBox(L"ERROR: Invalid table name, contains apostrophe");
     return;
   }
+  if (HoldsTableListSeparator(name)) {
+    ShowBox(L"ERROR: Invalid table name, contains comma or semicolon");
+    return;
+  }
   if (name.GetLength() > kMaxFeatureTableNameLength) {
     CString message;
     message.Format(L"ERROR: Invalid table name, current size is greater than maximum size (%d characters)",

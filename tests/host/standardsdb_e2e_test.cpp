@@ -3,8 +3,9 @@
 // database another program holds busy is waited for a few seconds only, and a feature table
 // renamed in the Feature Table Manager either moves whole or not at all, keeping its column
 // types, indexes and rows on SQLite and on PostgreSQL; a feature table created or renamed onto a
-// name the standard holds in other letters, or one PostgreSQL would cut short, is refused before
-// anything is made; memorising a drawing
+// name the standard holds in other letters, one PostgreSQL would cut short, or one holding the
+// separators of the lists that keep table names, is refused before anything is made; memorising
+// a drawing
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
 // the login's synchronisation alike.
@@ -383,7 +384,8 @@ const std::string kCyrillicName = "Дорожные_покрытия_и_огра
 // (DEMO beside Demo) is refused on both, where PostgreSQL made a second, empty table beside
 // Demo and failed its history; a name whose tables PostgreSQL would cut short is refused there
 // before anything is made (it made a table and a history and then failed the export), and made
-// whole on SQLite.
+// whole on SQLite; a name holding "," or ";", which would split in a user's locked tables and
+// break that user's line of the users file, is refused on both.
 TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
   const bool withPostgres = !nwtest::pgUnavailableReason();
   struct Case {
@@ -391,12 +393,13 @@ TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
     bool madeOnSqlite, madeOnPostgres;
     std::string refusal;
   };
-  const std::string clash = "msgbox ok \"ERROR: Couldn't export table 'DEMO'\\nThe database holds a feature table "
-                            "of that name, letter case aside.\"\n";
-  const std::string tooLong = "msgbox ok \"ERROR: Invalid table name, the database cannot hold the names of its "
-                              "tables whole\"\n";
+  const std::string clash = "ERROR: Couldn't export table 'DEMO'\\nThe database holds a feature table of that name, "
+                            "letter case aside.";
+  const std::string tooLong = "ERROR: Invalid table name, the database cannot hold the names of its tables whole";
+  const std::string separator = "ERROR: Invalid table name, contains comma or semicolon";
   for (const Case& c : {Case{"Roads", true, true, ""}, Case{"DEMO", false, false, clash},
-                        Case{kCyrillicName, true, false, tooLong}}) {
+                        Case{kCyrillicName, true, false, tooLong}, Case{"North;South", false, false, separator},
+                        Case{"North,South", false, false, separator}}) {
     for (const bool postgres : {false, true}) {
       if (postgres && !withPostgres) continue;
       SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));
@@ -404,7 +407,7 @@ TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
       const std::string rowsBefore = store.dump(), tablesBefore = store.tables();
       const bool made = postgres ? c.madeOnPostgres : c.madeOnSqlite;
       const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                                        createAnswers(store.setup, c.name, made ? "" : c.refusal));
+                                        createAnswers(store.setup, c.name, made ? "" : "msgbox ok \"" + c.refusal + "\"\n"));
       EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
       if (!made) {
         EXPECT_EQ(store.tables(), tablesBefore);
@@ -419,20 +422,25 @@ TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
   }
 }
 
-// Modify in the Feature Table Manager, renaming Demo to ROADS where the standard holds a table
-// Roads, on SQLite and on PostgreSQL: refused on both, naming the reason, and the standard stays
-// as it was (PostgreSQL renamed Demo beside Roads); a name PostgreSQL would cut short is refused
-// there the same way.
-TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardHoldsInOtherLettersIsRefused) {
+// Modify in the Feature Table Manager, renaming Demo where the standard also holds a table
+// Roads, on SQLite and on PostgreSQL: a new name the standard holds in other letters (ROADS) is
+// refused on both, naming the reason, where PostgreSQL renamed Demo beside Roads; a name
+// PostgreSQL would cut short is refused there; a name holding "," or ";" is refused by the
+// dialog. Each time the standard stays as it was.
+TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
   const bool withPostgres = !nwtest::pgUnavailableReason();
-  for (const std::string& name : {std::string("ROADS"), kCyrillicName}) {
+  struct Case {
+    std::string name;
+    bool postgresOnly;
+    std::string refusal;
+  };
+  for (const Case& c :
+       {Case{"ROADS", false, "Modifying error: The database holds a feature table of that name, letter case aside."},
+        Case{kCyrillicName, true, "Modifying error"},
+        Case{"Demo,Roads", false, "Name cannot contain commas or semicolons!"}}) {
     for (const bool postgres : {false, true}) {
-      if (postgres && !withPostgres) continue;
-      if (name == kCyrillicName && !postgres) continue;
-      SCOPED_TRACE(name + (postgres ? " on PostgreSQL" : " on SQLite"));
-      const std::string refusal = name == kCyrillicName ? "Modifying error"
-                                                        : "Modifying error: The database holds a feature table of "
-                                                          "that name, letter case aside.";
+      if ((postgres && !withPostgres) || (c.postgresOnly && !postgres)) continue;
+      SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));
       const Store store(postgres);
       const auto made = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                          createAnswers(store.setup, "Roads", ""));
@@ -441,7 +449,7 @@ TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardHoldsInOtherLettersIsRefus
       const auto run = store.setup.host(
           {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
           store.setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"" +
-              name + "\"\nclick IDOK\nmsgbox ok \"" + refusal + "\"\nwindow 217\nclick IDCANCEL\n"
+              c.name + "\"\nclick IDOK\nmsgbox ok \"" + c.refusal + "\"\nwindow 217\nclick IDCANCEL\n"
               "window 4003\nclick IDCANCEL\n");
       EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
       EXPECT_EQ(store.tables(), tablesBefore);

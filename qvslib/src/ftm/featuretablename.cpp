@@ -9,3 +9,5 @@ bool IsValidFeatureTableName(const CString& name) {
   // control characters and names the connected product would not keep whole.
   return kn::activeSqlDialect().keepsIdentifierWhole(L"Mleaderstyles_" + name.str() + L"_idIndex");
 }
+
+bool HoldsTableListSeparator(const CString& name) { return name.FindOneOf(L",;") >= 0; }

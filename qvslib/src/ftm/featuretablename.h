@@ -9,3 +9,8 @@
 inline constexpr int kMaxFeatureTableNameLength = 32;
 
 bool IsValidFeatureTableName(const CString& name);
+
+// Whether a name holds "," or ";": the lists that keep table names (a user's locked tables, and
+// the users file's line that holds them) are separated by these, so a new table is not given
+// such a name.
+bool HoldsTableListSeparator(const CString& name);
