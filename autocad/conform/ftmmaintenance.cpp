@@ -61,8 +61,10 @@ int SelectTables::ShowTableInfo() {
   // Names that no statement can quote are shown without facts.
   if (selected && IsValidFeatureTableName(table)) {
     bool first = true;
+    // In the history's own order: some products return an updated row after the others.
     ftdb::Query(L"SELECT " + ftdb::Quoted(L"Action_Date") + L", " + ftdb::Quoted(L"Action") + L", " +
-                    ftdb::Quoted(L"Table_Version") + L" FROM " + ftdb::HistoryTable(table),
+                    ftdb::Quoted(L"Table_Version") + L" FROM " + ftdb::HistoryTable(table) + L" ORDER BY " +
+                    ftdb::Quoted(L"Report_Number"),
                 [&](const FeatureTableRow& row) {
                   if (row.values.size() < 3) return true;
                   if (first) created = row.values[0];

@@ -4,8 +4,8 @@
 // renamed in the Feature Table Manager either moves whole or not at all, keeping its column
 // types, indexes and rows on SQLite and on PostgreSQL; a feature table created or renamed onto a
 // name the standard holds in other letters, one PostgreSQL would cut short, or one holding the
-// separators of the lists that keep table names, is refused before anything is made; memorising
-// a drawing
+// separators of the lists that keep table names, is refused before anything is made; the
+// manager's facts of a table follow its history's order after a Modify; memorising a drawing
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
 // the login's synchronisation alike.
@@ -455,6 +455,43 @@ TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
       EXPECT_EQ(store.tables(), tablesBefore);
       EXPECT_EQ(store.dump(), rowsBefore);
     }
+  }
+}
+
+// The Feature Table Manager's facts of Demo, whose history holds its creation (no features yet,
+// version 0.0) and a later export (version 1.0), after a Modify of its description, on SQLite and
+// on PostgreSQL: the description goes into the creation row, and the facts still give the
+// creation's date as Created and the export's date and version as Last Modified and Version.
+// PostgreSQL returns an updated row after the others, so the facts read in the order the
+// database returned the rows showed the export as Created and the creation as the newest.
+TEST(StandardsDatabaseE2E, TheTableFactsFollowTheHistoryInItsOrderAfterAModify) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  const std::string history =
+      "UPDATE \"iTable_Demo\" SET \"Num_Features\" = 0, \"Action_Date\" = 'Mon Dec 21 10:00:00 2026', "
+      "\"Table_Version\" = '0.0' WHERE \"Report_Number\" = 1;"
+      "INSERT INTO \"iTable_Demo\" (\"Report_Number\", \"User_Name\", \"Action_Date\", \"Action\", "
+      "\"Num_Features\", \"Table_Version\") VALUES (2, 'setup', 'Sun Dec 27 00:00:00 2026', 'Export', 8, '1.0');";
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    if (store.standard) store.standard->psql(history);
+    else store.setup.standardsSql(history);
+    const auto run = store.setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        store.setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\n"
+            "set 4673 \"Demo features\"\nclick IDOK\nmsgbox ok \"Modifying finished.\"\nwindow 4003\n"
+            "select 4015 \"Demo\"\nshow\nclick IDCANCEL\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(store.dump().find("itable_demo: 1|'setup'|'Mon Dec 21 10:00:00 2026'|'Demo features'|0|'0.0'|NULL"),
+              std::string::npos)
+        << store.dump();
+    const std::size_t shown = run.out.rfind("window 4003 ");
+    ASSERT_NE(shown, std::string::npos) << run.out;
+    const std::string facts = run.out.substr(shown);
+    for (const std::string label : {"4026 Static \"Demo features\"", "4027 Static \"Mon Dec 21 10:00:00 2026\"",
+                                     "4028 Static \"Sun Dec 27 00:00:00 2026\"", "4036 Static \"1.0\""})
+      EXPECT_NE(facts.find(label), std::string::npos) << label << "\n" << facts;
   }
 }
 
