@@ -12,7 +12,8 @@
 // keeps the editor open with its edits; the panel and the type tab show the linetype, style and
 // font a feature stores; typed ranges keep their values or are refused; a cancelled block library
 // picker keeps the feature's block; the options caption follows a rename; number fields refuse
-// "nan" and "inf"; a dictionary file that ends inside its rows is not imported in part.
+// "nan" and "inf"; a dictionary file that ends inside its rows is not imported in part, and one
+// marked read-only is not replaced by an export.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -727,6 +728,30 @@ TEST(FeatureTableEditorE2E, ADictionaryExportIntoAFolderThatCannotBeMadeSaysSoAn
     EXPECT_NE(result.err.find("The feature table could not be exported to " + file + "."), std::string::npos)
         << command << result.err;
     EXPECT_EQ(nwtest::readText(blocker), "not a folder\n");
+  }
+}
+
+// A dictionary export, of the whole table or of the selection, over a file marked read-only: the
+// file is not replaced (it was, once the overwrite question was answered Yes, and the export said
+// it succeeded); the box names the file and why, and the run fails naming it.
+TEST(FeatureTableEditorE2E, ADictionaryExportOverAReadOnlyFileKeepsItAndFails) {
+  for (const char* command : {"40023", "40024"}) {
+    SCOPED_TRACE(command);
+    const nwtest::DefaultSetup setup;
+    const auto target = setup / "out/kept.dict";
+    std::filesystem::create_directories(target.parent_path());
+    nwtest::writeText(target, "kept\n");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\ncommand " +
+            command + "\nfile \"" + target.string() + "\"\nmsgbox ok \"ERROR: The dictionary file:\\n\\n'" +
+            target.string() + "'\\n\\n can not be opened for writing (the file is read-only)\"\n"
+            "msgbox ok \"Error during exporting.\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("The feature table could not be exported to " + target.string() + "."), std::string::npos)
+        << result.err;
+    EXPECT_EQ(nwtest::readText(target), "kept\n");
   }
 }
 
