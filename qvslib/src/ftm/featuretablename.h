@@ -1,7 +1,8 @@
 // The rule for a feature table's name before it reaches a statement: 1 to 32 characters, no
 // space, no apostrophe, and the database table and index names built from it ("Table_",
-// "iTable_" … plus the name) are identifiers the connected product accepts and keeps whole. The same rule holds for names typed by a
-// user and for names that come from a drawing's brand, a file or the settings.
+// "iTable_" … plus the name) are identifiers the connected product accepts and keeps whole.
+// The same rule holds for names typed by a user and for names that come from a drawing's
+// brand, a file or the settings.
 #pragma once
 
 #include "platform/mfc/afxstr.h"
