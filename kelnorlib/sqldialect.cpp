@@ -58,6 +58,15 @@ bool SqlDialect::isValidIdentifier(std::wstring_view name) {
   return name.find_first_not_of(L' ') != std::wstring_view::npos;
 }
 
+bool SqlDialect::keepsIdentifierWhole(std::wstring_view name) const {
+  if (!isValidIdentifier(name)) return false;
+  switch (product_) {
+    case SqlProduct::PostgreSQL: return nw::toUtf8(name).size() <= 63;
+    case SqlProduct::MySQL: return name.size() <= 64;
+    default: return true;
+  }
+}
+
 std::wstring SqlDialect::quoteIdentifier(std::wstring_view name) const {
   if (!isValidIdentifier(name) || (bracketQuoting() && name.find_first_of(L"[]") != std::wstring_view::npos))
     throw std::invalid_argument("The name '" + std::string(nw::utf8Prefix(nw::toUtf8(name), 128)) +

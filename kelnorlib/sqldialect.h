@@ -35,6 +35,9 @@ class SqlDialect {
   SqlProduct product() const { return product_; }
 
   static bool isValidIdentifier(std::wstring_view name);
+  // A valid identifier the product keeps whole: PostgreSQL cuts a name beyond 63 bytes of UTF-8
+  // and MySQL refuses one beyond 64 characters, so two long names there could be one table.
+  bool keepsIdentifierWhole(std::wstring_view name) const;
   std::wstring quoteIdentifier(std::wstring_view name) const;  // throws std::invalid_argument
   std::wstring literal(std::wstring_view value) const;         // 'it''s'
 

@@ -72,12 +72,13 @@ std::vector<StyleStandardTable> StyleTables(const CString& featureTable) {
   return tables;
 }
 
-void ShowModifyError(int code) {
+void ShowModifyError(const CString& reason) {
   CString text = L"Modifying error";
-  const CString recorded = ftdb::ErrorText(code);
-  if (!recorded.IsEmpty()) text += L": " + recorded;
+  if (!reason.IsEmpty()) text += L": " + reason;
   ::MessageBox(adsw_acadMainWnd(), text.GetString(), L"Normwright", MB_OK);
 }
+
+void ShowModifyError(int code) { ShowModifyError(ftdb::ErrorText(code)); }
 
 std::wstring Name(const wchar_t* prefix, const CString& table) { return std::wstring(prefix) + table.str(); }
 
@@ -106,6 +107,13 @@ bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CS
     return false;
   }
   const bool renamed = newName != oldName;
+  // Products differ in whether table names keep their case: a name the standard holds in other
+  // letters is refused on all of them, not taken beside that table on some.
+  if (renamed && oldName.CompareNoCase(newName.GetString()) != 0 &&
+      ftdb::TableExists(Name(ftdb::kTablePrefix, newName))) {
+    ShowModifyError(CString(L"The database holds a feature table of that name, letter case aside."));
+    return false;
+  }
   // The change is one step: a failure part-way leaves the table, its history and its styles as
   // they were, instead of the table under the new name and its history under the old one.
   ftdb::Transaction transaction;

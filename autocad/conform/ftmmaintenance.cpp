@@ -61,8 +61,10 @@ int SelectTables::ShowTableInfo() {
   // Names that no statement can quote are shown without facts.
   if (selected && IsValidFeatureTableName(table)) {
     bool first = true;
+    // In the history's own order: some products return an updated row after the others.
     ftdb::Query(L"SELECT " + ftdb::Quoted(L"Action_Date") + L", " + ftdb::Quoted(L"Action") + L", " +
-                    ftdb::Quoted(L"Table_Version") + L" FROM " + ftdb::HistoryTable(table),
+                    ftdb::Quoted(L"Table_Version") + L" FROM " + ftdb::HistoryTable(table) + L" ORDER BY " +
+                    ftdb::Quoted(L"Report_Number"),
                 [&](const FeatureTableRow& row) {
                   if (row.values.size() < 3) return true;
                   if (first) created = row.values[0];
@@ -120,10 +122,28 @@ void SelectTables::CreateTable(const CString& name, const CString& description) 
     ShowBox(L"ERROR: Invalid table name, contains apostrophe");
     return;
   }
+  if (HoldsTableListSeparator(name)) {
+    ShowBox(L"ERROR: Invalid table name, contains comma or semicolon");
+    return;
+  }
   if (name.GetLength() > kMaxFeatureTableNameLength) {
     CString message;
     message.Format(L"ERROR: Invalid table name, current size is greater than maximum size (%d characters)",
                    kMaxFeatureTableNameLength);
+    ShowBox(message);
+    return;
+  }
+  if (!IsValidFeatureTableName(name)) {
+    ShowBox(L"ERROR: Invalid table name, the database cannot hold the names of its tables whole");
+    return;
+  }
+  // Products differ in whether table names keep their case, so a name the standard holds in
+  // other letters is refused on all of them rather than made beside it on some.
+  if (ftdb::TableExists(ftdb::kTablePrefix + name.str())) {
+    CString message;
+    message.Format(L"ERROR: Couldn't export table '%s'\nThe database holds a feature table of that name, letter "
+                   L"case aside.",
+                   name.GetString());
     ShowBox(message);
     return;
   }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "autocad/conform/featuretablemodify.h"
+#include "qvslib/src/ftm/featuretablename.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/templateregistry.h"
 
@@ -76,6 +77,7 @@ void CAcadRenameDialog::OnOK() {
   if (oldName.IsEmpty() || newName.IsEmpty()) return RefuseName(L"Old and new name can not be empty!");
   if (newName.Find(L' ') > 0) return RefuseName(L"Name cannot contain blank characters!");
   newName.Remove(L' ');
+  if (HoldsTableListSeparator(newName)) return RefuseName(L"Name cannot contain commas or semicolons!");
   if (!ModifyFeatureTable(oldName, newName, newDescription, user_)) return;
   AfxMessageBox(L"Modifying finished.");
   EndDialog(IDOK);

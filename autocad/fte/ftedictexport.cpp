@@ -8,6 +8,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/ui/filedialog.h"
 #include "platform/ui/msgbox.h"
+#include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/filedictionary.h"
 #include "platform/win/pathresolve.h"
@@ -40,6 +41,19 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
   dialog.m_ofn.lpstrTitle = selectionOnly ? L"Export selection to dictionary" : L"Export feature table to dictionary.";
   if (dialog.DoModal() != IDOK) return false;
   const CString chosen(dialog.GetPathName().c_str());
+  const auto failed = [&] {
+    MessageBoxW(adsw_acadMainWnd(), L"Error during exporting.", kTitle, MB_OK);
+    NoteExportFailed(chosen);
+    return false;
+  };
+  // A file marked read-only is not replaced, as a save over it on the CAD platform is refused.
+  if (IsReadOnlyFile(chosen)) {
+    CString message;
+    message.Format(L"ERROR: The dictionary file:\n\n'%s'\n\n can not be opened for writing (the file is read-only)",
+                   chosen.GetString());
+    MessageBoxW(adsw_acadMainWnd(), message.GetString(), kTitle, MB_OK | MB_ICONWARNING);
+    return failed();
+  }
   if (!MayWrite(chosen, this)) return false;
   if (GetCurrentTable() == nullptr) return false;
   const CString tableName = TableNameOfFile(chosen);
@@ -80,10 +94,11 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
   // A folder that cannot be made is a write that failed, said and failing the command as one.
   const bool saved =
       dictionary.SetFolder(folder, L"") && dictionary.SetFileName(fileName) && exported.SaveTo(&dictionary);
-  const wchar_t* done = selectionOnly ? L"Selected items exported successfully." : L"Feature table exported successfully.";
-  MessageBoxW(adsw_acadMainWnd(), saved ? done : L"Error during exporting.", kTitle, MB_OK);
-  if (!saved) NoteExportFailed(chosen);
-  return saved;
+  if (!saved) return failed();
+  MessageBoxW(adsw_acadMainWnd(),
+              selectionOnly ? L"Selected items exported successfully." : L"Feature table exported successfully.", kTitle,
+              MB_OK);
+  return true;
 }
 
 void AcadFTEDialog::OnExportToDictionary() {

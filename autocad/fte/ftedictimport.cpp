@@ -215,7 +215,14 @@ AcadFTEDialog::DictionaryImportResult AcadFTEDialog::ImportDictionaryFiles(const
       continue;
     }
     std::vector<FeatureTableRow> rows = ReadAllRecords(reader);
+    // A file that ends inside its rows (the reader has warned of it) is not taken in part: the
+    // rows before the end would stand in the table as the whole file.
+    const bool complete = reader.IsComplete();
     reader.Close();
+    if (!complete) {
+      result.skipped.push_back(path);
+      continue;
+    }
     // A feature whose stored text its field cannot hold whole refuses the file: imported cut, it
     // would stand in the table as if it were the file's.
     if (const CString tooLong = TooLongTextOf(*table, path, rows); !tooLong.IsEmpty()) {

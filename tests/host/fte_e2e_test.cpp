@@ -12,7 +12,8 @@
 // keeps the editor open with its edits; the panel and the type tab show the linetype, style and
 // font a feature stores; typed ranges keep their values or are refused; a cancelled block library
 // picker keeps the feature's block; the options caption follows a rename; number fields refuse
-// "nan" and "inf".
+// "nan" and "inf"; a dictionary file that ends inside its rows is not imported in part, and one
+// marked read-only is not replaced by an export.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -730,6 +731,30 @@ TEST(FeatureTableEditorE2E, ADictionaryExportIntoAFolderThatCannotBeMadeSaysSoAn
   }
 }
 
+// A dictionary export, of the whole table or of the selection, over a file marked read-only: the
+// file is not replaced (it was, once the overwrite question was answered Yes, and the export said
+// it succeeded); the box names the file and why, and the run fails naming it.
+TEST(FeatureTableEditorE2E, ADictionaryExportOverAReadOnlyFileKeepsItAndFails) {
+  for (const char* command : {"40023", "40024"}) {
+    SCOPED_TRACE(command);
+    const nwtest::DefaultSetup setup;
+    const auto target = setup / "out/kept.dict";
+    std::filesystem::create_directories(target.parent_path());
+    nwtest::writeText(target, "kept\n");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\ncommand " +
+            command + "\nfile \"" + target.string() + "\"\nmsgbox ok \"ERROR: The dictionary file:\\n\\n'" +
+            target.string() + "'\\n\\n can not be opened for writing (the file is read-only)\"\n"
+            "msgbox ok \"Error during exporting.\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("The feature table could not be exported to " + target.string() + "."), std::string::npos)
+        << result.err;
+    EXPECT_EQ(nwtest::readText(target), "kept\n");
+  }
+}
+
 // Exports the Demo table's Walls feature as a dictionary into `file` and imports that file back,
 // answering No when asked about the features the table holds already.
 nwtest::RunResult exportAndImportWalls(const nwtest::DefaultSetup& setup, const std::string& file) {
@@ -784,6 +809,51 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatIsNoDictionaryFailsTheRu
       << result.err;
   EXPECT_EQ(result.err.find("left unused"), std::string::npos) << result.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// A dictionary file that ends inside its rows, cut short or announcing more rows than it holds:
+// after the warning that it looks corrupt it is not imported (the features read before the end
+// stood in the table as the file's, "imported successfully"), the run fails and the standard
+// stays as it was.
+TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatEndsInsideItsRowsImportsNothingAndFailsTheRun) {
+  struct Case {
+    std::string name;
+    void (*damage)(std::string& text);
+  };
+  const std::vector<Case> cases = {
+      {"cut short", [](std::string& text) { text.resize(text.find("\nNotes\n") + 10); }},
+      {"more rows announced", [](std::string& text) {
+         // The row count is the second little-endian word after the header's checksum line.
+         const std::size_t words = text.find('\n', text.find("Icon_Name\n") + 10) + 1;
+         text[words + 4] = static_cast<char>(text[words + 4] + 3);
+       }}};
+  for (const Case& fault : cases) {
+    SCOPED_TRACE(fault.name);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/damaged.dict").string();
+    const auto exported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+            "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    std::string text = nwtest::readText(file);
+    fault.damage(text);
+    nwtest::writeText(file, text);
+    const std::string before = setup.standardsSql(".dump");
+    // Nothing imported leaves the editor unchanged: it closes without asking to save.
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"appears to be corrupt. It contains less data than "
+            "expected.\"\nmsgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
+    EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
+    EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
+        << imported.err;
+    EXPECT_EQ(imported.err.find("left unused"), std::string::npos) << imported.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
 }
 
 // Texts longer than the feature's fields (255 characters) that a dictionary file or the

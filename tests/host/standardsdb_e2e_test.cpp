@@ -2,7 +2,10 @@
 // set-up: a database file that is missing is refused by name and never made by the check, a
 // database another program holds busy is waited for a few seconds only, and a feature table
 // renamed in the Feature Table Manager either moves whole or not at all, keeping its column
-// types, indexes and rows on SQLite and on PostgreSQL; memorising a drawing
+// types, indexes and rows on SQLite and on PostgreSQL; a feature table created or renamed onto a
+// name the standard holds in other letters, one PostgreSQL would cut short, or one holding the
+// separators of the lists that keep table names, is refused before anything is made; the
+// manager's facts of a table follow its history's order after a Modify; memorising a drawing
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
 // the login's synchronisation alike.
@@ -347,6 +350,149 @@ TEST(StandardsDatabaseE2E, ALoginSyncWithATemplateWhosePathTheHistoryCannotHoldI
   EXPECT_EQ(login.exitCode, 1) << login.out << login.err;
   EXPECT_NE(login.out.find("Can not complete synchronization process."), std::string::npos) << login.out;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// The names of the standard's tables as the store holds them, one a line, sorted.
+std::string tableNames(const nwtest::DefaultSetup& setup, const std::optional<nwtest::PostgresStandard>& standard) {
+  return sortedLines(standard ? standard->psql("SELECT tablename FROM pg_tables WHERE schemaname = 'public';")
+                              : setup.standardsSql("SELECT name FROM sqlite_master WHERE type = 'table';"));
+}
+
+// The standard on the store a case names: the set-up's SQLite file or a PostgreSQL database.
+struct Store {
+  explicit Store(bool postgres) {
+    if (postgres) standard.emplace(setup);
+  }
+  std::string dump() const { return standard ? standard->dump() : nwtest::standardsDump(setup); }
+  std::string tables() const { return tableNames(setup, standard); }
+  nwtest::DefaultSetup setup;
+  std::optional<nwtest::PostgresStandard> standard;
+};
+
+// The Feature Table Manager's Create answered with a name; the steps after it follow.
+std::string createAnswers(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& after) {
+  return setup.loginAnswers("admin") + "window 4003\nclick 3\nwindow 4046\nset 4130 \"" + name +
+         "\"\nset 4131 \"New roads\"\nclick IDOK\n" + after + "window 4003\nclick IDCANCEL\n";
+}
+
+// A 30-letter Cyrillic name: 60 bytes in UTF-8, so the names of its history and style tables
+// are longer than the 63 bytes PostgreSQL keeps of a name.
+const std::string kCyrillicName = "Дорожные_покрытия_и_ограждения";
+
+// Create in the Feature Table Manager, on SQLite and on PostgreSQL: a new name gets its table
+// (the root row under its name) and its history; a name the standard holds in other letters
+// (DEMO beside Demo) is refused on both, where PostgreSQL made a second, empty table beside
+// Demo and failed its history; a name whose tables PostgreSQL would cut short is refused there
+// before anything is made (it made a table and a history and then failed the export), and made
+// whole on SQLite; a name holding "," or ";", which would split in a user's locked tables and
+// break that user's line of the users file, is refused on both.
+TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  struct Case {
+    std::string name;
+    bool madeOnSqlite, madeOnPostgres;
+    std::string refusal;
+  };
+  const std::string clash = "ERROR: Couldn't export table 'DEMO'\\nThe database holds a feature table of that name, "
+                            "letter case aside.";
+  const std::string tooLong = "ERROR: Invalid table name, the database cannot hold the names of its tables whole";
+  const std::string separator = "ERROR: Invalid table name, contains comma or semicolon";
+  for (const Case& c : {Case{"Roads", true, true, ""}, Case{"DEMO", false, false, clash},
+                        Case{kCyrillicName, true, false, tooLong}, Case{"North;South", false, false, separator},
+                        Case{"North,South", false, false, separator}}) {
+    for (const bool postgres : {false, true}) {
+      if (postgres && !withPostgres) continue;
+      SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));
+      const Store store(postgres);
+      const std::string rowsBefore = store.dump(), tablesBefore = store.tables();
+      const bool made = postgres ? c.madeOnPostgres : c.madeOnSqlite;
+      const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                        createAnswers(store.setup, c.name, made ? "" : "msgbox ok \"" + c.refusal + "\"\n"));
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      if (!made) {
+        EXPECT_EQ(store.tables(), tablesBefore);
+        EXPECT_EQ(store.dump(), rowsBefore);
+        continue;
+      }
+      EXPECT_EQ(store.tables(), sortedLines(tablesBefore + "QVS_Version\nTable_" + c.name + "\niTable_" + c.name + "\n"));
+      const std::string rows = store.dump();
+      EXPECT_NE(rows.find(": '" + c.name + "'|'New roads'|24|NULL|0|0|"), std::string::npos) << rows;
+      EXPECT_NE(rows.find("|'admin'|"), std::string::npos) << rows;
+    }
+  }
+}
+
+// Modify in the Feature Table Manager, renaming Demo where the standard also holds a table
+// Roads, on SQLite and on PostgreSQL: a new name the standard holds in other letters (ROADS) is
+// refused on both, naming the reason, where PostgreSQL renamed Demo beside Roads; a name
+// PostgreSQL would cut short is refused there; a name holding "," or ";" is refused by the
+// dialog. Each time the standard stays as it was.
+TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  struct Case {
+    std::string name;
+    bool postgresOnly;
+    std::string refusal;
+  };
+  for (const Case& c :
+       {Case{"ROADS", false, "Modifying error: The database holds a feature table of that name, letter case aside."},
+        Case{kCyrillicName, true, "Modifying error"},
+        Case{"Demo,Roads", false, "Name cannot contain commas or semicolons!"}}) {
+    for (const bool postgres : {false, true}) {
+      if ((postgres && !withPostgres) || (c.postgresOnly && !postgres)) continue;
+      SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));
+      const Store store(postgres);
+      const auto made = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                         createAnswers(store.setup, "Roads", ""));
+      ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+      const std::string rowsBefore = store.dump(), tablesBefore = store.tables();
+      const auto run = store.setup.host(
+          {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+          store.setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"" +
+              c.name + "\"\nclick IDOK\nmsgbox ok \"" + c.refusal + "\"\nwindow 217\nclick IDCANCEL\n"
+              "window 4003\nclick IDCANCEL\n");
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      EXPECT_EQ(store.tables(), tablesBefore);
+      EXPECT_EQ(store.dump(), rowsBefore);
+    }
+  }
+}
+
+// The Feature Table Manager's facts of Demo, whose history holds its creation (no features yet,
+// version 0.0) and a later export (version 1.0), after a Modify of its description, on SQLite and
+// on PostgreSQL: the description goes into the creation row, and the facts still give the
+// creation's date as Created and the export's date and version as Last Modified and Version.
+// PostgreSQL returns an updated row after the others, so the facts read in the order the
+// database returned the rows showed the export as Created and the creation as the newest.
+TEST(StandardsDatabaseE2E, TheTableFactsFollowTheHistoryInItsOrderAfterAModify) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  const std::string history =
+      "UPDATE \"iTable_Demo\" SET \"Num_Features\" = 0, \"Action_Date\" = 'Mon Dec 21 10:00:00 2026', "
+      "\"Table_Version\" = '0.0' WHERE \"Report_Number\" = 1;"
+      "INSERT INTO \"iTable_Demo\" (\"Report_Number\", \"User_Name\", \"Action_Date\", \"Action\", "
+      "\"Num_Features\", \"Table_Version\") VALUES (2, 'setup', 'Sun Dec 27 00:00:00 2026', 'Export', 8, '1.0');";
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    if (store.standard) store.standard->psql(history);
+    else store.setup.standardsSql(history);
+    const auto run = store.setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        store.setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\n"
+            "set 4673 \"Demo features\"\nclick IDOK\nmsgbox ok \"Modifying finished.\"\nwindow 4003\n"
+            "select 4015 \"Demo\"\nshow\nclick IDCANCEL\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(store.dump().find("itable_demo: 1|'setup'|'Mon Dec 21 10:00:00 2026'|'Demo features'|0|'0.0'|NULL"),
+              std::string::npos)
+        << store.dump();
+    const std::size_t shown = run.out.rfind("window 4003 ");
+    ASSERT_NE(shown, std::string::npos) << run.out;
+    const std::string facts = run.out.substr(shown);
+    for (const std::string label : {"4026 Static \"Demo features\"", "4027 Static \"Mon Dec 21 10:00:00 2026\"",
+                                     "4028 Static \"Sun Dec 27 00:00:00 2026\"", "4036 Static \"1.0\""})
+      EXPECT_NE(facts.find(label), std::string::npos) << label << "\n" << facts;
+  }
 }
 
 }  // namespace

@@ -46,4 +46,25 @@ TEST(SqlDialect, RejectsNamesItCannotQuote) {
   EXPECT_EQ(sqlite.quoteIdentifier(L"x; DROP TABLE y"), L"\"x; DROP TABLE y\"");
 }
 
+// PostgreSQL keeps 63 bytes of a name's UTF-8, so a Cyrillic letter counts twice there.
+TEST(SqlDialect, KnowsWhichNamesItsProductKeepsWhole) {
+  const SqlDialect postgres = SqlDialect::forDriver(L"PostgreSQL", L"psqlodbcw.so", L"PostgreSQL Unicode", L"\"");
+  const SqlDialect sqlite = SqlDialect::forDriver(L"SQLite", L"", L"SQLite3", L"\"");
+  const SqlDialect mysql = SqlDialect::forDriver(L"MySQL", L"libmyodbc8w.so", L"MySQL", L"`");
+  struct Case {
+    std::wstring name;
+    bool postgres, sqlite, mysql;
+  };
+  for (const Case& c : {Case{std::wstring(63, L'x'), true, true, true}, Case{std::wstring(64, L'x'), false, true, true},
+                        Case{std::wstring(65, L'x'), false, true, false},
+                        Case{L"x" + std::wstring(31, L'\u0434'), true, true, true},
+                        Case{L"xx" + std::wstring(31, L'\u0434'), false, true, true},
+                        Case{std::wstring(129, L'x'), false, false, false}, Case{L"a\nb", false, false, false}}) {
+    SCOPED_TRACE(c.name.size());
+    EXPECT_EQ(postgres.keepsIdentifierWhole(c.name), c.postgres);
+    EXPECT_EQ(sqlite.keepsIdentifierWhole(c.name), c.sqlite);
+    EXPECT_EQ(mysql.keepsIdentifierWhole(c.name), c.mysql);
+  }
+}
+
 }  // namespace

@@ -5,7 +5,9 @@
 bool IsValidFeatureTableName(const CString& name) {
   if (name.IsEmpty() || name.GetLength() > kMaxFeatureTableNameLength) return false;
   if (name.Find(L' ') >= 0 || name.Find(L'\'') >= 0) return false;
-  // The longest prefix is "Mleaderstyles_"; the dialect's check covers control characters and
-  // what the product cannot quote.
-  return kn::SqlDialect::isValidIdentifier(L"Mleaderstyles_" + name.str());
+  // The longest name made from it is the multileader styles' index; the dialect's check covers
+  // control characters and names the connected product would not keep whole.
+  return kn::activeSqlDialect().keepsIdentifierWhole(L"Mleaderstyles_" + name.str() + L"_idIndex");
 }
+
+bool HoldsTableListSeparator(const CString& name) { return name.FindOneOf(L",;") >= 0; }

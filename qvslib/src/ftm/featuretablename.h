@@ -1,7 +1,8 @@
 // The rule for a feature table's name before it reaches a statement: 1 to 32 characters, no
-// space, no apostrophe, and the database table names built from it ("Table_", "iTable_" … plus
-// the name) are identifiers the SQL dialect accepts. The same rule holds for names typed by a
-// user and for names that come from a drawing's brand, a file or the settings.
+// space, no apostrophe, and the database table and index names built from it ("Table_",
+// "iTable_" … plus the name) are identifiers the connected product accepts and keeps whole.
+// The same rule holds for names typed by a user and for names that come from a drawing's
+// brand, a file or the settings.
 #pragma once
 
 #include "platform/mfc/afxstr.h"
@@ -9,3 +10,8 @@
 inline constexpr int kMaxFeatureTableNameLength = 32;
 
 bool IsValidFeatureTableName(const CString& name);
+
+// Whether a name holds "," or ";": the lists that keep table names (a user's locked tables, and
+// the users file's line that holds them) are separated by these, so a new table is not given
+// such a name.
+bool HoldsTableListSeparator(const CString& name);
