@@ -111,7 +111,7 @@ void AddWord(CrcAccumulator& sink, std::uint32_t word) {
   sink.AddBytes(bytes, sizeof bytes);
 }
 
-// A block reference's attributes and a polyline's vertices are entities of their own, so the
+// A block reference's attributes and a polyline's or mesh's vertices are entities of their own, so the
 // element's group list holds none of their values: their groups follow it, in order, or
 // elements differing only there (a title block's drawing number, a polyline's later vertex)
 // would compare equal. Certification's data (DcGatherEntityData) stays without them: stored
@@ -124,6 +124,10 @@ bool AddSubEntitiesData(const AcDbEntity* entity, CrcAccumulator& sink) {
     ids = polyline2d->nwVertexIds();
   } else if (const auto* polyline3d = AcDb3dPolyline::cast(entity)) {
     ids = polyline3d->nwVertexIds();
+  } else if (const auto* polyface = AcDbPolyFaceMesh::cast(entity)) {
+    ids = polyface->nwVertexIds();
+  } else if (const auto* mesh = AcDbPolygonMesh::cast(entity)) {
+    ids = mesh->nwVertexIds();
   }
   for (const AcDbObjectId id : ids) {
     AcDbEntity* part = nullptr;

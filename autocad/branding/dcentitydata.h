@@ -51,8 +51,8 @@ std::uint32_t DcCalcEntityAltKey(const AcDbEntity* entity);
 void getDcEntData(DcEntData& record, const AcDbEntity* entity);
 
 // False (crc unchanged) when the entity has no name; otherwise true, with `crc` set only when
-// both parts of the data were read. A block reference's attributes' and a polyline's
-// vertices' groups follow the element's own.
+// both parts of the data were read. A block reference's attributes' and a polyline's or
+// mesh's vertices' groups follow the element's own.
 // A given log is replaced by the accumulator's log.
 bool DcCalcEntityDataCrc(const AcDbEntity* entity, std::int32_t& crc,
                          std::vector<std::pair<std::int32_t, CString>>* log = nullptr);

@@ -571,6 +571,8 @@ double nw::cad::VertexPolyline::elevation() const { return pointOf(polylineSubcl
 AcGeVector3d nw::cad::VertexPolyline::normal() const { return pointOf(polylineSubclass(this), 210, kZ).asVector(); }
 
 std::vector<AcDbObjectId> nw::cad::VertexPolyline::nwVertexIds() const { return nw::cad::subentityIdsOf(this, "VERTEX"); }
+std::vector<AcDbObjectId> AcDbPolyFaceMesh::nwVertexIds() const { return nw::cad::subentityIdsOf(this, "VERTEX"); }
+std::vector<AcDbObjectId> AcDbPolygonMesh::nwVertexIds() const { return nw::cad::subentityIdsOf(this, "VERTEX"); }
 Acad::ErrorStatus nw::cad::VertexPolyline::openSequenceEnd(AcDbSequenceEnd*& seqEnd, AcDb::OpenMode mode) {
   return nw::cad::openSequenceEndOf(this, seqEnd, mode);
 }

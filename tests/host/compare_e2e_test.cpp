@@ -565,8 +565,9 @@ TEST(CompareE2E, ReferencesDifferingInAnAttributeValueDiffer) {
   EXPECT_EQ(saved.out, "[['A-102']]\n");
 }
 
-// Polylines made of vertices (2D and 3D) that differ only past their first vertex differ.
-TEST(CompareE2E, PolylinesDifferingInALaterVertexDiffer) {
+// Polylines and meshes made of vertices (2D and 3D polylines, polyface and polygon meshes) that
+// differ only past their first vertex differ.
+TEST(CompareE2E, PolylinesAndMeshesDifferingInALaterVertexDiffer) {
   const nwtest::DefaultSetup setup;
   const fs::path one = setup / "in/one.dxf";
   const fs::path two = setup / "in/two.dxf";
@@ -576,14 +577,17 @@ TEST(CompareE2E, PolylinesDifferingInALaterVertexDiffer) {
       "    doc = ezdxf.new('R2018')\n"
       "    doc.modelspace().add_polyline2d([(0, 0), (10, 0), (10, y)])\n"
       "    doc.modelspace().add_polyline3d([(0, 20, 0), (10, 20, 0), (10, 20, y)])\n"
+      "    doc.modelspace().add_polyface().append_face([(0, 40, 0), (10, 40, 0), (10, 40, y)])\n"
+      "    mesh = doc.modelspace().add_polymesh((2, 2))\n"
+      "    for m, n, z in ((0, 0, 0), (0, 1, 0), (1, 0, 0), (1, 1, y)): mesh.set_mesh_vertex((m, n), (60 + m, n, z))\n"
       "    doc.saveas(path)\n";
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
                               CompareAnswers(setup, one, two, "show\nclose\n"));
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("TOTAL ISSUES : 2\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb2dpolyline\""), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"acdb3dpolyline\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("TOTAL ISSUES : 4\""), std::string::npos) << run.out;
+  for (const char* type : {"acdb2dpolyline", "acdb3dpolyline", "acdbpolyfacemesh", "acdbpolygonmesh"})
+    EXPECT_NE(run.out.find("\"•\" | \"•\" | \"\" | \"" + std::string(type) + "\""), std::string::npos) << type << "\n" << run.out;
 }
 
 // A copy over an element with an extension dictionary takes the dictionary away with the
@@ -614,6 +618,42 @@ TEST(CompareE2E, ACopyOverAnElementTakesItsExtensionDictionaryAlong) {
   const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
   ASSERT_EQ(saved.exitCode, 0) << saved.err;
   EXPECT_EQ(saved.out, "[(12.0, 0.0, 0.0)] [] []\n");
+}
+
+// A copy over a grouped element: the saved group lists what is in the drawing, the other
+// member and not the element the copy replaced (read from the file's own member handles, as a
+// reader that drops unknown members would hide one).
+TEST(CompareE2E, ACopyOverAGroupedElementLeavesTheGroupListingWhatIsThere) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, end in ((sys.argv[1], 10), (sys.argv[2], 12)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    line = doc.modelspace().add_line((0, 0), (end, 0))\n"
+      "    circle = doc.modelspace().add_circle((5, 5), 3)\n"
+      "    doc.groups.new('PAIR').extend([line, circle])\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      CompareAnswers(setup, one, two, CopyRowAndSaveOne(0) + "close\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "lines = open(sys.argv[1]).read().splitlines()\n"
+      "tags = [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]\n"
+      "handles = {v: tags[i - 1][1] for i, (c, v) in enumerate(tags) if c == '5'}\n"
+      "members, inside = [], False\n"
+      "for c, v in tags:\n"
+      "    if c == '0': inside = v == 'GROUP'\n"
+      "    elif inside and c == '340': members.append(handles.get(v, 'nothing'))\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print(members, [tuple(l.dxf.end) for l in doc.modelspace().query('LINE')], [f.message for f in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "['CIRCLE'] [(12.0, 0.0, 0.0)] []\n");
 }
 
 }  // namespace
