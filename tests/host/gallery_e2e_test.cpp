@@ -178,6 +178,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       // The editor with its feature preview open: the preview, a window of its own, is not drawn
       // over the editor's tree and pages.
       {"fte-preview", "fte-preview", "0015-4020-after.png"},
+      // The Allowed Ranges page: its help text inside its group box.
+      {"fte-ranges", "fte-pages", "0021-4020-after.png"},
       // The version to export under: each number with its spin button.
       {"fte-version", "fte", "0014-4090-after.png"},
       // The export preview: its tabs bold, its rows teal, the file path's label dark blue.
