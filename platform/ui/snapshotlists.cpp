@@ -110,6 +110,7 @@ void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   const double fit = std::floor(rows.h / kRowHeight);
   if ((list.GetStyle() & WS_VSCROLL) != 0 && (list.GetCount() > fit || (list.GetStyle() & kDisableNoScroll) != 0))
     rows = drawVerticalScrollBar(canvas, rows, list.GetCount() > fit ? fit / list.GetCount() : 1.0, enabled);
+  canvas.beginClip(rows);
   if ((list.GetStyle() & LBS_OWNERDRAWFIXED) != 0) {
     // An owner-drawn list paints each row itself, at the rows' height.
     for (int row = 0; row < list.GetCount() && row * kRowHeight < rows.h; ++row) {
@@ -126,13 +127,14 @@ void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       list.DrawItem(&item);
       drawPaintOps(canvas, dc.ops(), rows.x, rows.y);
     }
-    return;
+  } else {
+    drawRows(canvas, rows, list.GetCount(), [&](int row) {
+      std::wstring text;
+      list.GetText(row, text);
+      return std::pair{text, list.GetSel(row) > 0};
+    }, enabled);
   }
-  drawRows(canvas, rows, list.GetCount(), [&](int row) {
-    std::wstring text;
-    list.GetText(row, text);
-    return std::pair{text, list.GetSel(row) > 0};
-  }, enabled);
+  canvas.endClip();
 }
 
 void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
@@ -215,6 +217,8 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       canvas.text(cell, list.columnHeading(column), TextStyle{columnAlign(list, column), false, true, 2, true});
     }
   }
+  // Rows that run past the bottom are cut inside the border.
+  canvas.beginClip(box.inset(1));
   drawGroupHeaders(canvas, list, box, enabled);
   const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
   // Each cell in the colours and weight the list's custom drawing chose for it.
@@ -255,6 +259,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       if (list.GetSubItemRect(row, column, LVIR_LABEL, cell)) drawCell(row, column, offset(box, cell), selected, columnAlign(list, column));
     }
   }
+  canvas.endClip();
   canvas.look(font, plain);
   if ((list.GetStyle() & kNoScroll) != 0) return;
   RECT last{};
@@ -322,6 +327,7 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.field(box, enabled);
   const bool checkBoxes = (tree.GetStyle() & TVS_CHECKBOXES) != 0;
   const bool lines = (tree.GetStyle() & TVS_HASLINES) != 0;
+  canvas.beginClip(box.inset(1));
   for (const auto& [item, depth] : tree.shownItems()) {
     RECT bounds{};
     if (!tree.GetItemRect(item, &bounds, FALSE) || bounds.top >= static_cast<LONG>(box.h)) break;
@@ -356,6 +362,7 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     canvas.ink(selected ? kWhite : canvas.textInk(enabled));
     canvas.text(label, text, TextStyle{Align::left, false, true});
   }
+  canvas.endClip();
   const auto items = tree.shownItems();
   RECT last{};
   if ((tree.GetStyle() & kTreeNoScroll) == 0 && !items.empty() && tree.GetItemRect(items.back().first, &last, FALSE))

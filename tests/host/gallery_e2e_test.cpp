@@ -80,6 +80,13 @@ std::vector<Flow> flows(const fs::path& work) {
        // The workbook export's options.
        "click 5383\nwindow 238\nclick IDCANCEL\nwindow 205\nclose\n",
        {"5464", "5481", "205", "238"}},
+      // The system-variable check list editor over a list longer than its rows: all five columns
+      // seen beside the vertical scroll bar, the first check selected and in the edit group.
+      {"sysvarcheck",
+       {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, "colors.dxf",
+       "window 5464\nselect 4162 \"New...\"\nfile \"" + out + "/checks.rpt\"\nset 5377 \"" + in +
+           "/checks.xml\"\nclick 5378\nwindow 5384\nshow\nclick IDCANCEL\nwindow 5464\nclose\n",
+       {"5384"}},
       // The quick check's report, then the elements behind its conformance link.
       {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf",
        "window 4003\nclick IDOK\nwindow 4337\nclick 4675\nwindow 213\nclose\n", {"4337", "213"}},
@@ -152,6 +159,13 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
                     " (princ))\n");
   nwtest::writeText(setup / "in/details.ini", "[general]\nReportName=Demo details\n[customcheckdef]\nDrawing;SECTION_HEADER\n"
                                               "Drawing name;" + (setup / "in/details.lsp").string() + ";nwdrawingname;\n");
+  std::string checks = "<?xml version=\"1.0\"?>\n<AutoCADSystemVariableCheck>\n";
+  for (const char* name : {"DIMSCALE", "LTSCALE", "PSLTSCALE", "MEASUREMENT", "LUNITS", "LUPREC", "AUNITS", "INSUNITS",
+                           "TEXTSIZE", "DIMASZ", "DIMTXT", "LWDISPLAY"})
+    checks += std::string("<AcadCheckRecord><VariableName>") + name + "</VariableName><VariableType>INT</VariableType>"
+              "<CompareOperation>&#60;=</CompareOperation><CompareTo>12</CompareTo><Importance>2</Importance>"
+              "</AcadCheckRecord>\n";
+  nwtest::writeText(setup / "in/checks.xml", checks + "</AutoCADSystemVariableCheck>\n");
   const std::vector<Flow> all = flows(setup.work());
   for (const Flow& flow : all) {
     SCOPED_TRACE(flow.name);
