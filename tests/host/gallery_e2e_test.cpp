@@ -224,6 +224,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       // Select Block: its list and preview inside the Blocks frame, the clear-filter button's
       // picture as the button paints it.
       {"selectblock", "selectblock", "0008-4082-after.png"},
+      // The system-variable check list: its five columns beside the vertical scroll bar, with no
+      // horizontal one.
+      {"sysvarcheck", "sysvarcheck", "0011-5384-after.png", {{33, 54}}},  // the list's path
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
       // The User Manager's menu bar over its list, boxes and privilege pages.
