@@ -74,6 +74,9 @@ void drawGroupHeaders(Canvas& canvas, CListCtrl& list, const Box& box, bool enab
       continue;
     const Box line = offset(box, rect);
     const std::wstring text = header;
+    // The header line stands clear of the rows' grid.
+    canvas.ink(!enabled ? kFace : inkOf(list.GetBkColor()));
+    canvas.fill(line);
     canvas.ink(enabled ? kFocusBlue : kGreyText);
     canvas.text(line, text, TextStyle{Align::left, false, true, 4, true});
     const double ruleFrom = std::floor(line.x + std::min(canvas.textWidth(text) + 12, line.w));
@@ -97,6 +100,26 @@ void scrollBarOverRows(Canvas& canvas, const Box& box, double top, double bottom
   const double seen = inner.h - top;
   if (bottom <= inner.h + 1 || seen <= 0) return;
   drawVerticalScrollBar(canvas, inner, seen / std::max(bottom - top, 1.0), enabled);
+}
+
+constexpr Ink kGridLine = kFace;  // the button face colour, in which the list view draws its grid
+
+// A report list's grid (LVS_EX_GRIDLINES), as the list view draws it over its rows: a line
+// under every row's place, also where no row stands, down to the bottom, and one at the right
+// edge of each column from the header down.
+void drawGridLines(Canvas& canvas, CListCtrl& list, const Box& box) {
+  const double top = (list.GetStyle() & LVS_NOCOLUMNHEADER) == 0 ? list.headerHeight() : 0;
+  canvas.ink(kGridLine);
+  int first = 0;
+  RECT row{};
+  if (list.GetItemCount() > 0 && list.GetItemRect(list.GetTopIndex(), &row, LVIR_BOUNDS)) first = row.top;
+  else first = static_cast<int>(top);
+  for (double y = first + list.rowHeight() - 1; y < box.h; y += list.rowHeight())
+    if (y >= top) canvas.fill(Box{box.x, box.y + y, box.w, 1});
+  RECT heading{};
+  for (int column = 0; column < list.columnCount(); ++column)
+    if (list.GetHeaderCtrl()->GetItemRect(column, &heading))
+      canvas.fill(Box{box.x + heading.right - 1, box.y + top, 1, std::max(box.h - top, 0.0)});
 }
 
 }  // namespace
@@ -219,7 +242,6 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   }
   // Rows that run past the bottom are cut inside the border.
   canvas.beginClip(box.inset(1));
-  drawGroupHeaders(canvas, list, box, enabled);
   const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
   // Each cell in the colours and weight the list's custom drawing chose for it.
   const std::vector<std::vector<ListCellLook>> looks = list.customDrawnLooks();
@@ -259,6 +281,8 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       if (list.GetSubItemRect(row, column, LVIR_LABEL, cell)) drawCell(row, column, offset(box, cell), selected, columnAlign(list, column));
     }
   }
+  if ((list.GetExtendedStyle() & LVS_EX_GRIDLINES) != 0) drawGridLines(canvas, list, box);
+  drawGroupHeaders(canvas, list, box, enabled);
   canvas.endClip();
   canvas.look(font, plain);
   if ((list.GetStyle() & kNoScroll) != 0) return;

@@ -607,4 +607,27 @@ TEST(SnapshotTest, RowsThatOverflowAreCutInsideTheBorder) {
   dialog.DestroyWindow();
 }
 
+// A report list with grid lines shows them under every row's place and between its columns, down
+// to its bottom; one without shows none.
+TEST(SnapshotTest, ListViewsWithGridLinesShowThem) {
+  CDialog dialog(kOverflowTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& gridded = *static_cast<CListCtrl*>(dialog.GetDlgItem(1601));
+  auto& plain = *static_cast<CListCtrl*>(dialog.GetDlgItem(1602));
+  gridded.SetExtendedStyle(LVS_EX_GRIDLINES);
+  for (CListCtrl* list : {&gridded, &plain}) {
+    list->InsertColumn(0, L"Name", LVCFMT_LEFT, 60);
+    list->InsertItem(0, L"Only row");
+  }
+  const Surface picture = pictureOf(dialog);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto grid = [](int r, int g, int b) { return r == 240 && g == 240 && b == 240; };
+  RECT rect{};
+  gridded.GetClientRect(&rect);
+  // Three row lines across the list below the one row at least, and the column's edge.
+  EXPECT_GT(countPixels(picture.get(), gridded, grid), 3 * (rect.right - 4) + 40);
+  EXPECT_EQ(countPixels(picture.get(), plain, grid), 0);
+  dialog.DestroyWindow();
+}
+
 }  // namespace
