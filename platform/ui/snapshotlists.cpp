@@ -260,6 +260,7 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     canvas.ink(selected ? kWhite : enabled && look.text != CLR_DEFAULT ? inkOf(look.text) : plain);
     canvas.text(cell, list.GetItemText(row, column), TextStyle{align, false, true, 2, true});
   };
+  const CImageList* small = list.GetImageList(LVSIL_SMALL);
   for (int row = 0; row < list.GetItemCount(); ++row) {
     RECT bounds{}, label{};
     if (!list.GetItemRect(row, &bounds, LVIR_BOUNDS) || bounds.bottom <= list.headerHeight() ||
@@ -274,7 +275,10 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     if (checkBoxes) drawCheckMark(canvas, line.x + 2, std::floor(line.y + (line.h - 13) / 2), list.GetCheck(row) != FALSE, enabled);
     Box first = offset(box, label);
     const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, line, L"the picture of row " + std::to_wstring(row));
-    if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
+    // The texts of a list with small pictures stand in one column after the pictures' width,
+    // whatever picture a row shows.
+    const double room = std::max(shown, small != nullptr ? static_cast<double>(small->imageWidth()) : 0.0);
+    if (room > 0) first = Box{first.x + room + 2, first.y, std::max(first.w - room - 2, 0.0), first.h};
     drawCell(row, 0, first, selected, Align::left);
     for (int column = 1; column < list.columnCount(); ++column) {
       RECT cell{};
