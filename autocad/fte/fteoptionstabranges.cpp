@@ -109,14 +109,17 @@ constexpr nw::ui::ControlTemplate Control(int id, const wchar_t* className, cons
   return {id, className, caption, style, x, y, cx, cy};
 }
 constexpr auto MakeControls() {
-  std::array<nw::ui::ControlTemplate, 2 + 3 * std::size(kRows)> controls{};
+  constexpr std::size_t kFirstRow = 3;
+  std::array<nw::ui::ControlTemplate, kFirstRow + 3 * std::size(kRows)> controls{};
   controls[0] = Control(Tab::kDraftByRangesCheck, L"Button", L"Draft and Conform by Ranges", kCheck, 5, 5, 150, 10);
-  controls[1] = Control(Tab::kHelpText, L"Static", L"", 0, 5, 190, 210, 30);
+  // The help text in its group box.
+  controls[1] = Control(IDC_STATIC, L"Button", L"", BS_GROUPBOX, 5, 182, 210, 42);
+  controls[2] = Control(Tab::kHelpText, L"Static", L"", 0, 10, 193, 200, 26);
   for (std::size_t i = 0; i < std::size(kRows); ++i) {
     const Row& row = kRows[i];
-    controls[2 + 3 * i] = Control(row.check, L"Button", row.caption, kCheck, 5, kRowY[i], 70, 10);
-    controls[3 + 3 * i] = Control(row.edit, L"Edit", L"", kEdit, 80, kRowY[i], 115, 12);
-    controls[4 + 3 * i] = Control(row.button, L"Button", L"...", kButton, 198, kRowY[i], 15, 12);
+    controls[kFirstRow + 3 * i] = Control(row.check, L"Button", row.caption, kCheck, 5, kRowY[i], 70, 10);
+    controls[kFirstRow + 1 + 3 * i] = Control(row.edit, L"Edit", L"", kEdit, 80, kRowY[i], 115, 12);
+    controls[kFirstRow + 2 + 3 * i] = Control(row.button, L"Button", L"...", kButton, 198, kRowY[i], 15, 12);
   }
   return controls;
 }

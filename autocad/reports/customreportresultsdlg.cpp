@@ -229,7 +229,9 @@ void CCustomReportResultsDlg::SetUpLists() {
   files_.evenRowColor = files_.oddRowColor = kLightGrey;
   files_.defaultBackColor = kPaleGrey;
   fullRow(files_, 0);
-  files_.InsertColumn(0, L"File name", LVCFMT_LEFT, WidthOf(files_) + 5);
+  // As wide as the list, as the splitter leaves it: wider, it would scroll sideways under names
+  // that fit.
+  files_.InsertColumn(0, L"File name", LVCFMT_LEFT, WidthOf(files_));
 
   checks_.evenRowColor = checks_.oddRowColor = checks_.defaultBackColor = kPaleGrey;
   fullRow(checks_, LVS_EX_GRIDLINES);

@@ -19,28 +19,30 @@ constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kDropList = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 constexpr DWORD kButton = BS_PUSHBUTTON | WS_TABSTOP;
 
+// The list is as wide as its five 100-pixel columns and a vertical scroll bar, so that a long
+// list shows every column.
 constexpr nw::ui::ControlTemplate kControls[] = {
     {-1, L"Static", L"&XML File", SS_LEFT, 7, 9, 40, 8},
-    {Dialog::kPathEdit, L"Edit", L"", kEdit | ES_READONLY, 50, 7, 230, 12},
-    {Dialog::kBrowseButton, L"Button", L"&Browse", kButton, 285, 6, 50, 14},
+    {Dialog::kPathEdit, L"Edit", L"", kEdit | ES_READONLY, 50, 7, 250, 12},
+    {Dialog::kBrowseButton, L"Button", L"&Browse", kButton, 305, 6, 50, 14},
     {5386, L"Static", L"Variables &List", SS_LEFT, 7, 26, 80, 8},
-    {Dialog::kList, L"SysListView32", L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 36, 328, 110},
+    {Dialog::kList, L"SysListView32", L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 36, 348, 110},
     {Dialog::kAddButton, L"Button", L"&Add", kButton, 7, 150, 50, 14},
     {Dialog::kEditButton, L"Button", L"&Edit", kButton, 61, 150, 50, 14},
     {Dialog::kDeleteButton, L"Button", L"&Delete", kButton, 115, 150, 50, 14},
-    {5388, L"Button", L"Edit Variable", BS_GROUPBOX, 7, 168, 328, 62},
+    {5388, L"Button", L"Edit Variable", BS_GROUPBOX, 7, 168, 348, 62},
     {5390, L"Static", L"Name", SS_LEFT, 14, 180, 60, 8},
     {Dialog::kNameEdit, L"Edit", L"", kEdit, 14, 190, 80, 12},
     {Dialog::kTypeList, L"ComboBox", L"", kDropList, 98, 190, 50, 60},
     {Dialog::kOperationList, L"ComboBox", L"", kDropList, 152, 190, 40, 60},
-    {Dialog::kValueEdit, L"Edit", L"", kEdit, 196, 190, 70, 12},
-    {Dialog::kImportanceList, L"ComboBox", L"", kDropList, 270, 190, 58, 60},
-    {Dialog::kConfirmButton, L"Button", L"Con&firm", kButton, 224, 210, 50, 14},
-    {Dialog::kDiscardButton, L"Button", L"Disca&rd", kButton, 278, 210, 50, 14},
-    {IDOK, L"Button", L"Save", BS_DEFPUSHBUTTON | WS_TABSTOP, 231, 236, 50, 14},
-    {IDCANCEL, L"Button", L"&Cancel", kButton, 285, 236, 50, 14},
+    {Dialog::kValueEdit, L"Edit", L"", kEdit, 196, 190, 90, 12},
+    {Dialog::kImportanceList, L"ComboBox", L"", kDropList, 290, 190, 58, 60},
+    {Dialog::kConfirmButton, L"Button", L"Con&firm", kButton, 244, 210, 50, 14},
+    {Dialog::kDiscardButton, L"Button", L"Disca&rd", kButton, 298, 210, 50, 14},
+    {IDOK, L"Button", L"Save", BS_DEFPUSHBUTTON | WS_TABSTOP, 251, 236, 50, 14},
+    {IDCANCEL, L"Button", L"&Cancel", kButton, 305, 236, 50, 14},
 };
-constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"System Variable Check", kFrame, 0, 0, 342, 257,
+constexpr nw::ui::DialogTemplate kTemplate{Dialog::kTemplateId, L"System Variable Check", kFrame, 0, 0, 362, 257,
                                            kControls};
 NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Dialog>);
 

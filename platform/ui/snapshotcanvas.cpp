@@ -246,6 +246,14 @@ void Canvas::beginControl(const CWnd& control, const Box& box, const Box& window
   cairo_clip(cr_);
 }
 
+void Canvas::beginClip(const Box& box) {
+  cairo_save(cr_);
+  cairo_rectangle(cr_, box.x, box.y, box.w, box.h);
+  cairo_clip(cr_);
+}
+
+void Canvas::endClip() { cairo_restore(cr_); }
+
 void Canvas::endControl() {
   cairo_restore(cr_);
   open_ = -1;

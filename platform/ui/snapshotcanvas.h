@@ -127,6 +127,9 @@ class Canvas {
   // Drawing is clipped to the control's box within its window's client area.
   void beginControl(const CWnd& control, const Box& box, const Box& window);
   void endControl();
+  // Narrows the clip to `box` (a list's rows to the inside of its border) until endClip.
+  void beginClip(const Box& box);
+  void endClip();
   const std::vector<ControlRecord>& records() const { return records_; }
 
  private:

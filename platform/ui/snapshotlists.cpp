@@ -74,6 +74,9 @@ void drawGroupHeaders(Canvas& canvas, CListCtrl& list, const Box& box, bool enab
       continue;
     const Box line = offset(box, rect);
     const std::wstring text = header;
+    // The header line stands clear of the rows' grid.
+    canvas.ink(!enabled ? kFace : inkOf(list.GetBkColor()));
+    canvas.fill(line);
     canvas.ink(enabled ? kFocusBlue : kGreyText);
     canvas.text(line, text, TextStyle{Align::left, false, true, 4, true});
     const double ruleFrom = std::floor(line.x + std::min(canvas.textWidth(text) + 12, line.w));
@@ -99,6 +102,26 @@ void scrollBarOverRows(Canvas& canvas, const Box& box, double top, double bottom
   drawVerticalScrollBar(canvas, inner, seen / std::max(bottom - top, 1.0), enabled);
 }
 
+constexpr Ink kGridLine = kFace;  // the button face colour, in which the list view draws its grid
+
+// A report list's grid (LVS_EX_GRIDLINES), as the list view draws it over its rows: a line
+// under every row's place, also where no row stands, down to the bottom, and one at the right
+// edge of each column from the header down.
+void drawGridLines(Canvas& canvas, CListCtrl& list, const Box& box) {
+  const double top = (list.GetStyle() & LVS_NOCOLUMNHEADER) == 0 ? list.headerHeight() : 0;
+  canvas.ink(kGridLine);
+  int first = 0;
+  RECT row{};
+  if (list.GetItemCount() > 0 && list.GetItemRect(list.GetTopIndex(), &row, LVIR_BOUNDS)) first = row.top;
+  else first = static_cast<int>(top);
+  for (double y = first + list.rowHeight() - 1; y < box.h; y += list.rowHeight())
+    if (y >= top) canvas.fill(Box{box.x, box.y + y, box.w, 1});
+  RECT heading{};
+  for (int column = 0; column < list.columnCount(); ++column)
+    if (list.GetHeaderCtrl()->GetItemRect(column, &heading))
+      canvas.fill(Box{box.x + heading.right - 1, box.y + top, 1, std::max(box.h - top, 0.0)});
+}
+
 }  // namespace
 
 void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
@@ -110,6 +133,7 @@ void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   const double fit = std::floor(rows.h / kRowHeight);
   if ((list.GetStyle() & WS_VSCROLL) != 0 && (list.GetCount() > fit || (list.GetStyle() & kDisableNoScroll) != 0))
     rows = drawVerticalScrollBar(canvas, rows, list.GetCount() > fit ? fit / list.GetCount() : 1.0, enabled);
+  canvas.beginClip(rows);
   if ((list.GetStyle() & LBS_OWNERDRAWFIXED) != 0) {
     // An owner-drawn list paints each row itself, at the rows' height.
     for (int row = 0; row < list.GetCount() && row * kRowHeight < rows.h; ++row) {
@@ -126,13 +150,14 @@ void drawListBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       list.DrawItem(&item);
       drawPaintOps(canvas, dc.ops(), rows.x, rows.y);
     }
-    return;
+  } else {
+    drawRows(canvas, rows, list.GetCount(), [&](int row) {
+      std::wstring text;
+      list.GetText(row, text);
+      return std::pair{text, list.GetSel(row) > 0};
+    }, enabled);
   }
-  drawRows(canvas, rows, list.GetCount(), [&](int row) {
-    std::wstring text;
-    list.GetText(row, text);
-    return std::pair{text, list.GetSel(row) > 0};
-  }, enabled);
+  canvas.endClip();
 }
 
 void drawComboBox(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
@@ -215,7 +240,8 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
       canvas.text(cell, list.columnHeading(column), TextStyle{columnAlign(list, column), false, true, 2, true});
     }
   }
-  drawGroupHeaders(canvas, list, box, enabled);
+  // Rows that run past the bottom are cut inside the border.
+  canvas.beginClip(box.inset(1));
   const bool checkBoxes = (list.GetExtendedStyle() & LVS_EX_CHECKBOXES) != 0;
   // Each cell in the colours and weight the list's custom drawing chose for it.
   const std::vector<std::vector<ListCellLook>> looks = list.customDrawnLooks();
@@ -223,38 +249,55 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   CFont bold = font != nullptr ? *font : CFont{};
   bold.weight = FW_BOLD;
   const Ink plain = canvas.textInk(enabled);
-  auto drawCell = [&](int row, int column, const Box& cell, bool selected, Align align) {
+  // A selection shows in the highlight while the list has the focus (greyed while it is
+  // disabled); without it, in the button face with the rows' own text colours, and only with
+  // LVS_SHOWSELALWAYS.
+  const bool focused = CWnd::GetFocus() == &list;
+  const bool selectionShown = focused || (list.GetStyle() & LVS_SHOWSELALWAYS) != 0;
+  const bool highlighted = focused || !enabled;
+  const auto lookOf = [&](int row, int column) {
     const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(column);
-    const ListCellLook look = r < looks.size() && c < looks[r].size() ? looks[r][c] : ListCellLook{};
+    return r < looks.size() && c < looks[r].size() ? looks[r][c] : ListCellLook{};
+  };
+  auto drawCell = [&](int row, int column, const Box& cell, bool selected, Align align) {
+    const ListCellLook look = lookOf(row, column);
+    selected = selected && !look.ownSelection;
     if (!selected && look.back != CLR_DEFAULT) {
       canvas.ink(inkOf(look.back));
       canvas.fill(cell);
     }
     canvas.look(look.bold ? &bold : font, plain);
-    canvas.ink(selected ? kWhite : enabled && look.text != CLR_DEFAULT ? inkOf(look.text) : plain);
+    canvas.ink(selected && highlighted ? kWhite : enabled && look.text != CLR_DEFAULT ? inkOf(look.text) : plain);
     canvas.text(cell, list.GetItemText(row, column), TextStyle{align, false, true, 2, true});
   };
+  const CImageList* small = list.GetImageList(LVSIL_SMALL);
   for (int row = 0; row < list.GetItemCount(); ++row) {
     RECT bounds{}, label{};
     if (!list.GetItemRect(row, &bounds, LVIR_BOUNDS) || bounds.bottom <= list.headerHeight() ||
         bounds.top >= static_cast<LONG>(box.h) || !list.GetItemRect(row, &label, LVIR_LABEL))
       continue;
     const Box line = offset(box, bounds);
-    const bool selected = list.GetItemState(row, LVIS_SELECTED) != 0;
-    if (selected) {
-      canvas.ink(enabled ? kHighlight : kShadow);
+    const bool selected = selectionShown && list.GetItemState(row, LVIS_SELECTED) != 0;
+    if (selected && !lookOf(row, 0).ownSelection) {
+      canvas.ink(!enabled ? kShadow : focused ? kHighlight : kFace);
       canvas.fill(line);
     }
     if (checkBoxes) drawCheckMark(canvas, line.x + 2, std::floor(line.y + (line.h - 13) / 2), list.GetCheck(row) != FALSE, enabled);
     Box first = offset(box, label);
     const double shown = drawItemPicture(canvas, list.rowPicture(row), first.x + 1, line, L"the picture of row " + std::to_wstring(row));
-    if (shown > 0) first = Box{first.x + shown + 2, first.y, std::max(first.w - shown - 2, 0.0), first.h};
+    // The texts of a list with small pictures stand in one column after the pictures' width,
+    // whatever picture a row shows.
+    const double room = std::max(shown, small != nullptr ? static_cast<double>(small->imageWidth()) : 0.0);
+    if (room > 0) first = Box{first.x + room + 2, first.y, std::max(first.w - room - 2, 0.0), first.h};
     drawCell(row, 0, first, selected, Align::left);
     for (int column = 1; column < list.columnCount(); ++column) {
       RECT cell{};
       if (list.GetSubItemRect(row, column, LVIR_LABEL, cell)) drawCell(row, column, offset(box, cell), selected, columnAlign(list, column));
     }
   }
+  if ((list.GetExtendedStyle() & LVS_EX_GRIDLINES) != 0) drawGridLines(canvas, list, box);
+  drawGroupHeaders(canvas, list, box, enabled);
+  canvas.endClip();
   canvas.look(font, plain);
   if ((list.GetStyle() & kNoScroll) != 0) return;
   RECT last{};
@@ -322,6 +365,11 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.field(box, enabled);
   const bool checkBoxes = (tree.GetStyle() & TVS_CHECKBOXES) != 0;
   const bool lines = (tree.GetStyle() & TVS_HASLINES) != 0;
+  // The selection as a list view shows it (TVS_SHOWSELALWAYS keeps it without the focus).
+  const bool focused = CWnd::GetFocus() == &tree;
+  const bool selectionShown = focused || (tree.GetStyle() & TVS_SHOWSELALWAYS) != 0;
+  const bool highlighted = focused || !enabled;
+  canvas.beginClip(box.inset(1));
   for (const auto& [item, depth] : tree.shownItems()) {
     RECT bounds{};
     if (!tree.GetItemRect(item, &bounds, FALSE) || bounds.top >= static_cast<LONG>(box.h)) break;
@@ -348,14 +396,15 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     if (shown > 0) x += shown + 2;
     const std::wstring text = tree.GetItemText(item);
     const Box label{x, line.y, std::min(canvas.textWidth(text) + 5, std::max(line.right() - x, 0.0)), line.h};
-    const bool selected = item == tree.GetSelectedItem();
+    const bool selected = selectionShown && item == tree.GetSelectedItem();
     if (selected) {
-      canvas.ink(enabled ? kHighlight : kShadow);
+      canvas.ink(!enabled ? kShadow : focused ? kHighlight : kFace);
       canvas.fill(label);
     }
-    canvas.ink(selected ? kWhite : canvas.textInk(enabled));
+    canvas.ink(selected && highlighted ? kWhite : canvas.textInk(enabled));
     canvas.text(label, text, TextStyle{Align::left, false, true});
   }
+  canvas.endClip();
   const auto items = tree.shownItems();
   RECT last{};
   if ((tree.GetStyle() & kTreeNoScroll) == 0 && !items.empty() && tree.GetItemRect(items.back().first, &last, FALSE))

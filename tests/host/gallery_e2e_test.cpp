@@ -80,6 +80,13 @@ std::vector<Flow> flows(const fs::path& work) {
        // The workbook export's options.
        "click 5383\nwindow 238\nclick IDCANCEL\nwindow 205\nclose\n",
        {"5464", "5481", "205", "238"}},
+      // The system-variable check list editor over a list longer than its rows: all five columns
+      // seen beside the vertical scroll bar, the first check selected and in the edit group.
+      {"sysvarcheck",
+       {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, "colors.dxf",
+       "window 5464\nselect 4162 \"New...\"\nfile \"" + out + "/checks.rpt\"\nset 5377 \"" + in +
+           "/checks.xml\"\nclick 5378\nwindow 5384\nshow\nclick IDCANCEL\nwindow 5464\nclose\n",
+       {"5384"}},
       // The quick check's report, then the elements behind its conformance link.
       {"quickcheck", {"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"}, "colors.dxf",
        "window 4003\nclick IDOK\nwindow 4337\nclick 4675\nwindow 213\nclose\n", {"4337", "213"}},
@@ -152,6 +159,13 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
                     " (princ))\n");
   nwtest::writeText(setup / "in/details.ini", "[general]\nReportName=Demo details\n[customcheckdef]\nDrawing;SECTION_HEADER\n"
                                               "Drawing name;" + (setup / "in/details.lsp").string() + ";nwdrawingname;\n");
+  std::string checks = "<?xml version=\"1.0\"?>\n<AutoCADSystemVariableCheck>\n";
+  for (const char* name : {"DIMSCALE", "LTSCALE", "PSLTSCALE", "MEASUREMENT", "LUNITS", "LUPREC", "AUNITS", "INSUNITS",
+                           "TEXTSIZE", "DIMASZ", "DIMTXT", "LWDISPLAY"})
+    checks += std::string("<AcadCheckRecord><VariableName>") + name + "</VariableName><VariableType>INT</VariableType>"
+              "<CompareOperation>&#60;=</CompareOperation><CompareTo>12</CompareTo><Importance>2</Importance>"
+              "</AcadCheckRecord>\n";
+  nwtest::writeText(setup / "in/checks.xml", checks + "</AutoCADSystemVariableCheck>\n");
   const std::vector<Flow> all = flows(setup.work());
   for (const Flow& flow : all) {
     SCOPED_TRACE(flow.name);
@@ -178,6 +192,8 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       // The editor with its feature preview open: the preview, a window of its own, is not drawn
       // over the editor's tree and pages.
       {"fte-preview", "fte-preview", "0015-4020-after.png"},
+      // The Allowed Ranges page: its help text inside its group box.
+      {"fte-ranges", "fte-pages", "0021-4020-after.png"},
       // The version to export under: each number with its spin button.
       {"fte-version", "fte", "0014-4090-after.png"},
       // The export preview: its tabs bold, its rows teal, the file path's label dark blue.
@@ -208,6 +224,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       // Select Block: its list and preview inside the Blocks frame, the clear-filter button's
       // picture as the button paints it.
       {"selectblock", "selectblock", "0008-4082-after.png"},
+      // The system-variable check list: its five columns beside the vertical scroll bar, with no
+      // horizontal one.
+      {"sysvarcheck", "sysvarcheck", "0011-5384-after.png", {{33, 54}}},  // the list's path
       // A window with a menu: its bar between the title and the controls; its link underlined in blue.
       {"conform", "conform", "0011-4012-after.png"},
       // The User Manager's menu bar over its list, boxes and privilege pages.

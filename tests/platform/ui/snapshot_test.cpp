@@ -548,8 +548,9 @@ inline constexpr nw::ui::ControlTemplate kOverflowControls[] = {
     {1601, L"SysListView32", L"", LVS_REPORT | WS_BORDER, 5, 5, 80, 50},
     {1602, L"SysListView32", L"", LVS_REPORT | WS_BORDER, 90, 5, 80, 50},
     {1603, L"SysTreeView32", L"", TVS_HASBUTTONS | WS_BORDER, 175, 5, 80, 50},
+    {1604, L"ListBox", L"", WS_VSCROLL | WS_BORDER, 260, 5, 80, 50},
 };
-inline constexpr nw::ui::DialogTemplate kOverflowTemplate{4327, L"Overflow", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 260, 60,
+inline constexpr nw::ui::DialogTemplate kOverflowTemplate{4327, L"Overflow", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, 345, 60,
                                                            kOverflowControls};
 
 TEST(SnapshotTest, ListViewsAndTreesWhoseRowsOverflowShowTheirScrollBar) {
@@ -568,6 +569,91 @@ TEST(SnapshotTest, ListViewsAndTreesWhoseRowsOverflowShowTheirScrollBar) {
   EXPECT_GT(countPixels(picture.get(), many, thumb, 18), 100);
   EXPECT_EQ(countPixels(picture.get(), few, thumb, 18), 0);
   EXPECT_GT(countPixels(picture.get(), tree, thumb, 18), 100);
+  dialog.DestroyWindow();
+}
+
+// The rows of lists and trees that run past their bottom are cut at their border: the border's
+// line stays whole under the last row shown.
+TEST(SnapshotTest, RowsThatOverflowAreCutInsideTheBorder) {
+  CDialog dialog(kOverflowTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& list = *static_cast<CListCtrl*>(dialog.GetDlgItem(1601));
+  list.InsertColumn(0, L"Name", LVCFMT_LEFT, 100);
+  auto& tree = *static_cast<CTreeCtrl*>(dialog.GetDlgItem(1603));
+  auto& box = *static_cast<CListBox*>(dialog.GetDlgItem(1604));
+  for (int row = 0; row < 20; ++row) {
+    const std::wstring text = L"Wg" + std::to_wstring(row);
+    list.InsertItem(row, text.c_str());
+    tree.InsertItem(text.c_str());
+    box.AddString(text.c_str());
+  }
+  const Surface picture = pictureOf(dialog);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const int stride = cairo_image_surface_get_stride(picture.get());
+  const unsigned char* data = cairo_image_surface_get_data(picture.get());
+  for (CWnd* control : {static_cast<CWnd*>(&list), static_cast<CWnd*>(&tree), static_cast<CWnd*>(&box)}) {
+    SCOPED_TRACE(control->GetDlgCtrlID());
+    RECT rect{};
+    control->GetWindowRect(&rect);
+    int off = 0;
+    const int y = 22 + rect.bottom - 1;
+    for (int x = 1 + rect.left; x < 1 + rect.right; ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, data + y * stride + x * 4, 4);
+      if ((pixel & 0xFFFFFF) != 0xA1A1A1) ++off;
+    }
+    EXPECT_EQ(off, 0) << "pixels of the bottom border line in another colour";
+  }
+  dialog.DestroyWindow();
+}
+
+// A report list with grid lines shows them under every row's place and between its columns, down
+// to its bottom; one without shows none.
+TEST(SnapshotTest, ListViewsWithGridLinesShowThem) {
+  CDialog dialog(kOverflowTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& gridded = *static_cast<CListCtrl*>(dialog.GetDlgItem(1601));
+  auto& plain = *static_cast<CListCtrl*>(dialog.GetDlgItem(1602));
+  gridded.SetExtendedStyle(LVS_EX_GRIDLINES);
+  for (CListCtrl* list : {&gridded, &plain}) {
+    list->InsertColumn(0, L"Name", LVCFMT_LEFT, 60);
+    list->InsertItem(0, L"Only row");
+  }
+  const Surface picture = pictureOf(dialog);
+  ASSERT_EQ(cairo_surface_status(picture.get()), CAIRO_STATUS_SUCCESS);
+  const auto grid = [](int r, int g, int b) { return r == 240 && g == 240 && b == 240; };
+  RECT rect{};
+  gridded.GetClientRect(&rect);
+  // Three row lines across the list below the one row at least, and the column's edge.
+  EXPECT_GT(countPixels(picture.get(), gridded, grid), 3 * (rect.right - 4) + 40);
+  EXPECT_EQ(countPixels(picture.get(), plain, grid), 0);
+  dialog.DestroyWindow();
+}
+
+// A list's selected row shows in the highlight while the list has the focus; without it only
+// with LVS_SHOWSELALWAYS, in the button face with its own text colour.
+TEST(SnapshotTest, ASelectionShowsAsTheFocusLeavesIt) {
+  CDialog dialog(kOverflowTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& kept = *static_cast<CListCtrl*>(dialog.GetDlgItem(1601));
+  auto& plain = *static_cast<CListCtrl*>(dialog.GetDlgItem(1602));
+  kept.ModifyStyle(0, LVS_SHOWSELALWAYS);
+  for (CListCtrl* list : {&kept, &plain}) {
+    list->InsertColumn(0, L"Name", LVCFMT_LEFT, 100);
+    list->InsertItem(0, L"Selected");
+    list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  const auto highlight = [](int r, int g, int b) { return r == 0 && g == 120 && b == 215; };
+  const auto face = [](int r, int g, int b) { return r == 240 && g == 240 && b == 240; };
+  dialog.GetDlgItem(1603)->SetFocus();
+  const Surface unfocused = pictureOf(dialog);
+  EXPECT_EQ(countPixels(unfocused.get(), kept, highlight), 0);
+  EXPECT_GT(countPixels(unfocused.get(), kept, face), 500);
+  EXPECT_EQ(countPixels(unfocused.get(), plain, highlight), 0);
+  EXPECT_LT(countPixels(unfocused.get(), plain, face), 50);
+  plain.SetFocus();
+  const Surface focused = pictureOf(dialog);
+  EXPECT_GT(countPixels(focused.get(), plain, highlight), 500);
   dialog.DestroyWindow();
 }
 
