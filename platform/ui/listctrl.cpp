@@ -713,14 +713,18 @@ std::vector<std::vector<nw::ui::ListCellLook>> CListCtrl::customDrawnLooks() {
       draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(i);
       draw.nmcd.uItemState = ((row.state & LVIS_SELECTED) != 0 ? CDIS_SELECTED : 0) | ((row.state & LVIS_FOCUSED) != 0 ? CDIS_FOCUS : 0);
       draw.nmcd.lItemlParam = static_cast<LPARAM>(row.data);
+      const UINT state = draw.nmcd.uItemState;
+      const auto ownSelection = [&] { return (state & CDIS_SELECTED) != 0 && (draw.nmcd.uItemState & CDIS_SELECTED) == 0; };
       const LRESULT answer = notifyParent(draw.nmcd.hdr, NM_CUSTOMDRAW);
-      std::fill(cells.begin(), cells.end(), CellPaint{draw.clrText, draw.clrTextBk, paint.bold});
+      std::fill(cells.begin(), cells.end(), CellPaint{draw.clrText, draw.clrTextBk, paint.bold, ownSelection()});
       if (valid(i) && (answer & CDRF_NOTIFYSUBITEMDRAW) != 0) {
         for (int c = 0; c < columns; ++c) {
           draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT | CDDS_SUBITEM;
+          // Each cell is asked with the row's own state, whatever the cell before made of it.
+          draw.nmcd.uItemState = state;
           draw.iSubItem = c;
           notifyParent(draw.nmcd.hdr, NM_CUSTOMDRAW);
-          cells[static_cast<std::size_t>(c)] = CellPaint{draw.clrText, draw.clrTextBk, paint.bold};
+          cells[static_cast<std::size_t>(c)] = CellPaint{draw.clrText, draw.clrTextBk, paint.bold, ownSelection()};
         }
       }
     }

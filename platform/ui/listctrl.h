@@ -39,6 +39,9 @@ struct ListCellLook {
   COLORREF text = CLR_DEFAULT;
   COLORREF back = CLR_DEFAULT;
   bool bold = false;
+  // The custom drawing took the selected state off the row's cells (CDIS_SELECTED cleared), so
+  // the list paints them in these colours instead of its highlight.
+  bool ownSelection = false;
   bool operator==(const ListCellLook&) const = default;
 };
 }  // namespace nw::ui

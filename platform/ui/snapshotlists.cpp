@@ -249,15 +249,25 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   CFont bold = font != nullptr ? *font : CFont{};
   bold.weight = FW_BOLD;
   const Ink plain = canvas.textInk(enabled);
-  auto drawCell = [&](int row, int column, const Box& cell, bool selected, Align align) {
+  // A selection shows in the highlight while the list has the focus (greyed while it is
+  // disabled); without it, in the button face with the rows' own text colours, and only with
+  // LVS_SHOWSELALWAYS.
+  const bool focused = CWnd::GetFocus() == &list;
+  const bool selectionShown = focused || (list.GetStyle() & LVS_SHOWSELALWAYS) != 0;
+  const bool highlighted = focused || !enabled;
+  const auto lookOf = [&](int row, int column) {
     const auto r = static_cast<std::size_t>(row), c = static_cast<std::size_t>(column);
-    const ListCellLook look = r < looks.size() && c < looks[r].size() ? looks[r][c] : ListCellLook{};
+    return r < looks.size() && c < looks[r].size() ? looks[r][c] : ListCellLook{};
+  };
+  auto drawCell = [&](int row, int column, const Box& cell, bool selected, Align align) {
+    const ListCellLook look = lookOf(row, column);
+    selected = selected && !look.ownSelection;
     if (!selected && look.back != CLR_DEFAULT) {
       canvas.ink(inkOf(look.back));
       canvas.fill(cell);
     }
     canvas.look(look.bold ? &bold : font, plain);
-    canvas.ink(selected ? kWhite : enabled && look.text != CLR_DEFAULT ? inkOf(look.text) : plain);
+    canvas.ink(selected && highlighted ? kWhite : enabled && look.text != CLR_DEFAULT ? inkOf(look.text) : plain);
     canvas.text(cell, list.GetItemText(row, column), TextStyle{align, false, true, 2, true});
   };
   const CImageList* small = list.GetImageList(LVSIL_SMALL);
@@ -267,9 +277,9 @@ void drawListView(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
         bounds.top >= static_cast<LONG>(box.h) || !list.GetItemRect(row, &label, LVIR_LABEL))
       continue;
     const Box line = offset(box, bounds);
-    const bool selected = list.GetItemState(row, LVIS_SELECTED) != 0;
-    if (selected) {
-      canvas.ink(enabled ? kHighlight : kShadow);
+    const bool selected = selectionShown && list.GetItemState(row, LVIS_SELECTED) != 0;
+    if (selected && !lookOf(row, 0).ownSelection) {
+      canvas.ink(!enabled ? kShadow : focused ? kHighlight : kFace);
       canvas.fill(line);
     }
     if (checkBoxes) drawCheckMark(canvas, line.x + 2, std::floor(line.y + (line.h - 13) / 2), list.GetCheck(row) != FALSE, enabled);
@@ -355,6 +365,10 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   canvas.field(box, enabled);
   const bool checkBoxes = (tree.GetStyle() & TVS_CHECKBOXES) != 0;
   const bool lines = (tree.GetStyle() & TVS_HASLINES) != 0;
+  // The selection as a list view shows it (TVS_SHOWSELALWAYS keeps it without the focus).
+  const bool focused = CWnd::GetFocus() == &tree;
+  const bool selectionShown = focused || (tree.GetStyle() & TVS_SHOWSELALWAYS) != 0;
+  const bool highlighted = focused || !enabled;
   canvas.beginClip(box.inset(1));
   for (const auto& [item, depth] : tree.shownItems()) {
     RECT bounds{};
@@ -382,12 +396,12 @@ void drawTree(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     if (shown > 0) x += shown + 2;
     const std::wstring text = tree.GetItemText(item);
     const Box label{x, line.y, std::min(canvas.textWidth(text) + 5, std::max(line.right() - x, 0.0)), line.h};
-    const bool selected = item == tree.GetSelectedItem();
+    const bool selected = selectionShown && item == tree.GetSelectedItem();
     if (selected) {
-      canvas.ink(enabled ? kHighlight : kShadow);
+      canvas.ink(!enabled ? kShadow : focused ? kHighlight : kFace);
       canvas.fill(label);
     }
-    canvas.ink(selected ? kWhite : canvas.textInk(enabled));
+    canvas.ink(selected && highlighted ? kWhite : canvas.textInk(enabled));
     canvas.text(label, text, TextStyle{Align::left, false, true});
   }
   canvas.endClip();

@@ -168,8 +168,8 @@ TEST(CustomReportE2E, SavedResultsOpenAgainWithTheirDrawings) {
   };
   // The results grid: the drawings with each check's result.
   EXPECT_EQ(grid(reopened.out), grid(run.out));
-  EXPECT_NE(grid(run.out).find("\"colors.dxf\" {colour #4A4A4A background #C8C8FF} | \"\" {colour #4A4A4A background "
-                               "#C8C8C8} | \"COLORS.DXF\""),
+  // The selected row in the list's own selection colours, every cell of it.
+  EXPECT_NE(grid(run.out).find("\"colors.dxf\" | \"\" | \"COLORS.DXF\" | \"Echo x\" {colour #4A4A4A background #C8C8FF}"),
             std::string::npos)
       << grid(run.out);
 }

@@ -630,4 +630,31 @@ TEST(SnapshotTest, ListViewsWithGridLinesShowThem) {
   dialog.DestroyWindow();
 }
 
+// A list's selected row shows in the highlight while the list has the focus; without it only
+// with LVS_SHOWSELALWAYS, in the button face with its own text colour.
+TEST(SnapshotTest, ASelectionShowsAsTheFocusLeavesIt) {
+  CDialog dialog(kOverflowTemplate);
+  ASSERT_TRUE(dialog.CreateModeless());
+  auto& kept = *static_cast<CListCtrl*>(dialog.GetDlgItem(1601));
+  auto& plain = *static_cast<CListCtrl*>(dialog.GetDlgItem(1602));
+  kept.ModifyStyle(0, LVS_SHOWSELALWAYS);
+  for (CListCtrl* list : {&kept, &plain}) {
+    list->InsertColumn(0, L"Name", LVCFMT_LEFT, 100);
+    list->InsertItem(0, L"Selected");
+    list->SetItemState(0, LVIS_SELECTED, LVIS_SELECTED);
+  }
+  const auto highlight = [](int r, int g, int b) { return r == 0 && g == 120 && b == 215; };
+  const auto face = [](int r, int g, int b) { return r == 240 && g == 240 && b == 240; };
+  dialog.GetDlgItem(1603)->SetFocus();
+  const Surface unfocused = pictureOf(dialog);
+  EXPECT_EQ(countPixels(unfocused.get(), kept, highlight), 0);
+  EXPECT_GT(countPixels(unfocused.get(), kept, face), 500);
+  EXPECT_EQ(countPixels(unfocused.get(), plain, highlight), 0);
+  EXPECT_LT(countPixels(unfocused.get(), plain, face), 50);
+  plain.SetFocus();
+  const Surface focused = pictureOf(dialog);
+  EXPECT_GT(countPixels(focused.get(), plain, highlight), 500);
+  dialog.DestroyWindow();
+}
+
 }  // namespace
