@@ -354,7 +354,9 @@ std::map<std::string, GuideOutcome> guideOutcomes() {
     const std::string shown = run.out.substr(std::min(run.out.size(), run.out.find("window 5700 \"Custom report results\"")));
     for (const std::string& part : std::vector<std::string>{
              "columns: \"File name\" | \"\" | \"Lines on layer 0\" | \"Styles without a font\"",
-             "0 \"colors.dxf\" {", "\"No lines on 0\" {", "\"Every style names its font\" {", "1 \"text.dxf\" {",
+             // The selected first row in the list's own selection colours, every cell of it.
+             "0 \"colors.dxf\" | \"\" | \"No lines on 0\" | \"Every style names its font\" {colour #4A4A4A background #C8C8FF}",
+             "1 \"text.dxf\" {",
              "\"" + lines + " lines on 0\" {", "\"1 styles without a font\" {", "5723 Static \"text.dxf\"",
              "5743 Static \"Total entities : " + lines + "\"", "5744 Static \"Entity " + lines + " of " + lines + "\""})
       EXPECT_NE(shown.find(part), std::string::npos) << part << "\n" << shown;
