@@ -6,11 +6,13 @@
 // The folder is the user's cache folder for the connected data source (application data/Kelnor
 // Software/Normwright Client/AutoCAD/Cache/<user>/<data source>). When it cannot be prepared
 // there is no path: reads give the defaults (no entries, open state 0, the default layout) and
-// nothing is written. Text files are CR LF text; the one-byte files are binary. A file that
-// cannot be read is skipped; each file is written whole or not at all, so one that cannot be
-// written (a full disk) keeps what the user had. The history, favorites and torn-off folder
-// lines of feature tables that are not loaded are kept and written again after the loaded ones,
-// so a session with other tables takes nothing from them. Main thread only.
+// nothing is written. Text files are written as CR LF text and read in whatever form an editor
+// saved them; the one-byte files are binary. A file that cannot be read is skipped; each file is
+// written whole or not at all, so one that cannot be written (a full disk) keeps what the user
+// had. The history, favorites and torn-off folder lines of feature tables that are not loaded
+// are kept and written again after the loaded ones, so a session with other tables takes nothing
+// from them; a line naming a feature a loaded table no longer holds (or, for a torn-off folder,
+// holds as no folder) is left out. Main thread only.
 #pragma once
 
 #include <map>
