@@ -36,6 +36,7 @@
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "kelnorlib/knmath.h"
 #include "tests/support/defaultsetup.h"
 #include "tests/support/hostterminal.h"
+#include "tests/support/testenv.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -228,9 +229,7 @@ TEST(CustomReportE2E, ResultsOfARunThatOpenedNoDrawingOpenAgain) {
   const std::string text = "<customreportsettings><dwgfiles><file>" + gone.string() +
                            "</file>\r\n</dwgfiles>\r\n<checkdefinitionfile>" + writeDemoChecks(setup).string() +
                            "</checkdefinitionfile>\r\n</customreportsettings>\r\n";
-  std::string utf16 = "\xff\xfe";  // the paths are ASCII
-  for (const char c : text) utf16 += std::string{c, '\0'};
-  nwtest::writeText(settings, utf16);
+  nwtest::writeText(settings, nwtest::asUtf16(text));  // the paths are ASCII
   const std::string open = setup.loginAnswers() + "window 5735\nclick 5748\n";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
                               open + "menu \"Open Custom Report Settings File\"\nfile \"" + settings.string() +
@@ -452,9 +451,7 @@ TEST(CustomReportE2E, RunOverSettingsWithoutDrawingsOrChecksIsRefusedAndFailsThe
     const auto settings = setup / "out/site.crs";
     const std::string text = "<customreportsettings><dwgfiles>" + c.drawings + "</dwgfiles>\r\n<checkdefinitionfile>" +
                              c.definitions + "</checkdefinitionfile>\r\n</customreportsettings>\r\n";
-    std::string utf16 = "\xff\xfe";  // the paths are ASCII
-    for (const char ch : text) utf16 += std::string{ch, '\0'};
-    nwtest::writeText(settings, utf16);
+    nwtest::writeText(settings, nwtest::asUtf16(text));  // the paths are ASCII
     const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
                                 setup.loginAnswers() + "window 5735\nclick 5748\nmenu \"Open Custom Report Settings "
                                                        "File\"\nfile \"" + settings.string() + "\"\n" + c.opened +

@@ -13,6 +13,7 @@
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -435,21 +436,12 @@ TEST(Drafting, PaletteFilesAnEditorSavedWithAByteOrderMarkOrAsUtf16AreRead) {
                      "VALUES ('Pipes', '', 8, NULL, 8, 0); UPDATE Table_Demo SET ParentId = 8 WHERE Id = 7;");
   const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
   fs::create_directories(cache);
-  const auto utf16 = [](const std::string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (char c : text) bytes += std::string{c, '\0'};
-    return bytes;
-  };
   const std::string tornOff = "featuretable=Demo\r\nfeature=8\r\n";
   const std::string history = "featuretable=Demo,feature=4\r\n";
-  const std::vector<std::pair<std::string, std::function<std::string(const std::string&)>>> forms = {
-      {"UTF-8 with a byte-order mark", [](const std::string& text) { return "\xEF\xBB\xBF" + text; }},
-      {"UTF-16", utf16},
-  };
-  for (const auto& [form, encode] : forms) {
-    SCOPED_TRACE(form);
-    nwtest::writeText(cache / "features.tof", encode(tornOff));
-    nwtest::writeText(cache / "history", encode(history));
+  for (const nwtest::EditorSavedForm& form : nwtest::kEditorSavedForms) {
+    SCOPED_TRACE(form.name);
+    nwtest::writeText(cache / "features.tof", form.saved(tornOff));
+    nwtest::writeText(cache / "history", form.saved(history));
     nwtest::writeText(cache / "history.sta", "\x01");
     const auto result = setup.host({setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT"},
                                    setup.loginAnswers("admin") +

@@ -1284,20 +1284,12 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveKeepsTheMappingsEncodingAndLineEnd
     }
     return out;
   };
-  const auto utf16 = [](const std::string& text) {
-    std::string out = "\xFF\xFE";
-    for (const char c : text) {
-      out += c;
-      out += '\0';
-    }
-    return out;
-  };
   struct Case {
     const char* name;
     std::function<std::string(const std::string&)> form;
   };
   const std::vector<Case> cases = {
-      {"UTF-16 with a byte-order mark, CR LF", [&](const std::string& t) { return utf16(crlf(t)); }},
+      {"UTF-16 with a byte-order mark, CR LF", [&](const std::string& t) { return nwtest::asUtf16(crlf(t)); }},
       {"UTF-8 with a byte-order mark, CR LF", [&](const std::string& t) { return "\xEF\xBB\xBF" + utf8(crlf(t)); }},
       {"UTF-8, LF", utf8},
       {"8-bit, CR LF", crlf},

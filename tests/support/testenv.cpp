@@ -170,13 +170,15 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
   out << text;
 }
 
+std::string asUtf16(const std::string& ascii) {
+  std::string wide = "\xFF\xFE";
+  for (const char c : ascii) wide += std::string{c, '\0'};
+  return wide;
+}
+
 const EditorSavedForm kEditorSavedForms[2] = {
     {"UTF-8 with its mark", [](const std::string& ascii) { return "\xEF\xBB\xBF" + ascii; }},
-    {"UTF-16", [](const std::string& ascii) {
-       std::string wide = "\xFF\xFE";
-       for (const char c : ascii) wide += std::string{c, '\0'};
-       return wide;
-     }},
+    {"UTF-16", asUtf16},
 };
 
 }  // namespace nwtest

@@ -50,8 +50,10 @@ RunResult runPython(const std::filesystem::path& script, const std::vector<std::
 
 std::string readText(const std::filesystem::path& path);
 void writeText(const std::filesystem::path& path, const std::string& text);
+// An ASCII text as UTF-16 (little-endian, with its byte-order mark), as Windows editors save it.
+std::string asUtf16(const std::string& ascii);
 // The forms a Windows text editor saves an ASCII file in besides its own: UTF-8 with a
-// byte-order mark, and UTF-16 (little-endian, with its mark).
+// byte-order mark, and UTF-16.
 struct EditorSavedForm {
   const char* name;
   std::string (*saved)(const std::string& ascii);
