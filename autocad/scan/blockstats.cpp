@@ -1,5 +1,6 @@
 #include "autocad/scan/blockstats.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -29,15 +30,11 @@ int DrawingSize(AcDbDatabase* source, AcDbObjectId block) {
   return static_cast<int>(scratch.nwDxfText().size());
 }
 
-}  // namespace
-
-CString BlockRecordName(const AcDbBlockTableRecord& block) {
-  std::wstring name;
-  return block.getName(name) == Acad::eOk ? CString(name) : CString();
-}
-
-bool WalkBlockForStatistics(const AcDbBlockTableRecord& block, BlockWalkCounters& counters, bool recurse, int depth,
-                            const CString& path) {
+// The walk, with the blocks on the way down from the first: a block met again on its own way
+// down (a damaged drawing's loop, or a block holding itself) is counted as a reference and not
+// walked again, or the walk would never end.
+bool WalkNested(const AcDbBlockTableRecord& block, BlockWalkCounters& counters, bool recurse, int depth,
+                const CString& path, std::vector<AcDbObjectId>& way) {
   if (block.assertReadEnabled() != Acad::eOk) return false;
   // By handle, so the walk order is the same in every run (ids are addresses here).
   std::map<AcDbHandle, AcDbObjectId> referenced;
@@ -56,6 +53,7 @@ bool WalkBlockForStatistics(const AcDbBlockTableRecord& block, BlockWalkCounters
   }
   if (!recurse) return true;
   for (const auto& [handle, childId] : referenced) {
+    if (std::find(way.begin(), way.end(), childId) != way.end()) continue;
     ReadOpened<AcDbBlockTableRecord> child(childId);
     if (!child.get()) continue;
     const CString childPath = path + L"," + BlockRecordName(*child.get());
@@ -63,9 +61,24 @@ bool WalkBlockForStatistics(const AcDbBlockTableRecord& block, BlockWalkCounters
       counters.deepestLevel = depth + 1;
       counters.deepestPath = childPath;
     }
-    WalkBlockForStatistics(*child.get(), counters, recurse, depth + 1, childPath);
+    way.push_back(childId);
+    WalkNested(*child.get(), counters, recurse, depth + 1, childPath, way);
+    way.pop_back();
   }
   return true;
+}
+
+}  // namespace
+
+CString BlockRecordName(const AcDbBlockTableRecord& block) {
+  std::wstring name;
+  return block.getName(name) == Acad::eOk ? CString(name) : CString();
+}
+
+bool WalkBlockForStatistics(const AcDbBlockTableRecord& block, BlockWalkCounters& counters, bool recurse, int depth,
+                            const CString& path) {
+  std::vector<AcDbObjectId> way{block.objectId()};
+  return WalkNested(block, counters, recurse, depth, path, way);
 }
 
 std::vector<BlockStatRecord> CollectBlockStatistics(AcDbDatabase* database) {

@@ -43,7 +43,9 @@ struct BlockWalkCounters {
 // One record per counted block, in block-table order; empty when the table cannot be opened.
 std::vector<BlockStatRecord> CollectBlockStatistics(AcDbDatabase* database);
 // Adds the block's entities to the counters and, with recurse, walks each block it references
-// once (in ascending id order). False when the entities cannot be iterated.
+// once (in ascending id order); a block already on the way down from `block` (a loop of blocks
+// nesting each other, or a block holding itself) is counted as a reference and not walked
+// again. False when the entities cannot be iterated.
 bool WalkBlockForStatistics(const AcDbBlockTableRecord& block, BlockWalkCounters& counters, bool recurse, int depth,
                             const CString& path);
 // The record's name, or empty.

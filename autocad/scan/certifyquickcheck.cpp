@@ -8,6 +8,8 @@
 #include "autocad/main/pluginstate.h"
 #include "autocad/main/privileges.h"
 #include "autocad/scan/analysisengine.h"
+#include "autocad/scan/customcommands.h"
+#include "autocad/scan/documentsteps.h"
 #include "autocad/scan/quickcheckcommand.h"
 #include "autocad/scan/resultrecords.h"
 #include "platform/cad/acdocman.h"
@@ -72,6 +74,18 @@ void FillSettingsTotals(const LayoutResult& model, watermarkDataContainer& recor
     record.settingsChecked += items;
     record.settingsFailed += faulty;
   }
+}
+
+// The settings' custom commands evaluated on the drawing as a report run evaluates them, so the
+// certification's custom-command category counts what they answer.
+void FillCustomCommandTotals(const AcApDocument& document, watermarkDataContainer& record) {
+  record.commandsChecked = record.commandsFailed = 0;
+  if (!CustomLispCommandsConfigured()) return;
+  LoadLispFileAll(CString(Plugin().settings.reportCustomFile.c_str()));
+  FileReportResult result;
+  RunCustomCommandsOnFile(document.fileName(), result);
+  record.commandsChecked = result.CountCustomCommands();
+  record.commandsFailed = result.CountFailedCustomCommands();
 }
 
 void ShowResult(const watermarkDataContainer& record, double threshold) {
@@ -144,7 +158,7 @@ bool RunQuickCheck(watermarkDataContainer& record, double threshold, bool showRe
   record.entitiesChecked = record.entitiesFailed = 0;
   AddLayoutTotals(model, record);
   FillSettingsTotals(model, record);
-  record.commandsChecked = record.commandsFailed = 0;
+  FillCustomCommandTotals(*document, record);
   if (paperCurrent) {
     record.errors += CountErrors(paper, excludedLayers);
     record.checked += paper.entityCount;

@@ -1,7 +1,8 @@
 // The quick check of certification: checks the current drawing against a set of feature
 // tables and fills a certification record with who checked against which tables of which data
-// source, how many elements were checked and how many of them match no feature, and the entity
-// and drawing-settings totals the certification thresholds look at.
+// source, how many elements were checked and how many of them match no feature, and the entity,
+// drawing-settings and custom-command totals the certification thresholds look at (the
+// settings' custom LISP commands are evaluated on the drawing as a report run evaluates them).
 //
 // The tables come from the preset selection while it is active (nothing is asked then), else
 // from the quick check's table gate (brand, locked tables or the Feature Table Manager). The

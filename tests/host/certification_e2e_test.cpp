@@ -425,6 +425,32 @@ TEST(CertificationE2E, TheSummaryOfARefusedCertificationShowsTheLevelReachedNotT
       << run.err;
 }
 
+// Certifying by hand with a custom-command threshold: the drawing's custom commands are
+// evaluated as a report run evaluates them, and one of two failing (a LISP check answering nil)
+// gives 50 % against the 100 required, so the certification stops, where the commands were not
+// run and the summary claimed 100 % of them.
+TEST(CertificationE2E, CertifyingByHandCountsTheCustomCommandsAgainstTheirThreshold) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.newDrawing("plan.dxf"), lisp = setup / "in/checks.lsp";
+  const auto made = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
+                               "prompt \"\"\n");
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  nwtest::writeText(lisp, "(defun nwlines () (> (sslength (ssget \"X\")) 0))\n(defun nwtitle () (tblsearch \"BLOCK\" \"TITLE\"))\n");
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) +
+                                "_NORMWRIGHT_REPORT_CUSTOM_COMMANDS=Lines,nwlines,0;Title,nwtitle,0\n"
+                                "_NORMWRIGHT_REPORT_CUSTOM_FILE=" + lisp.string() +
+                                "\n_NORMWRIGHT_MIN_WM_CUSTCOMMANDS_CONFORMANCE=100\n");
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create"},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+                                                            "msgbox ok \"Custom commands conformance :  50.00% (required 100.00).\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("command \"_watermark\" in plan.dxf: Certification process stopped: the drawing does not "
+                         "meet the certification requirements."),
+            std::string::npos)
+      << run.err;
+}
+
 // Certifying by hand a drawing that does not conform: the summary box says the certification
 // stopped, and the command fails, so a script does not take the drawing for certified; nothing
 // is saved.
