@@ -201,8 +201,9 @@ std::vector<std::pair<CString, CString>> AcadGfxGetAttributeTexts(const AcDbBloc
   std::vector<std::pair<CString, CString>> attributes;
   try {
     if (!reference) return attributes;
-    ForEachAttribute(reference, AcDb::kForRead,
-                     [&](AcDbAttribute* attribute) { attributes.emplace_back(attribute->tag(), attribute->textString()); });
+    ForEachAttribute(reference, AcDb::kForRead, [&](AcDbAttribute* attribute) {
+      attributes.emplace_back(attribute->tag(), attribute->textString());
+    });
     const std::size_t own = attributes.size();
     Opened<AcDbBlockTableRecord> block;
     if (block.open(reference->blockTableRecord(), AcDb::kForRead) != Acad::eOk) return attributes;

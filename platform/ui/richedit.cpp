@@ -302,7 +302,8 @@ long CRichEditCtrl::StreamIn(int format, EDITSTREAM& stream) {
     std::vector<CRichEditCtrl::Run> kept;
     for (const CRichEditCtrl::Run& run : state_.runs) {
       if (run.start < start) kept.push_back(CRichEditCtrl::Run{run.start, std::min(run.end, start), run.format});
-      if (run.end > end) kept.push_back(CRichEditCtrl::Run{std::max(run.start, end) + shift, run.end + shift, run.format});
+      if (run.end > end)
+        kept.push_back(CRichEditCtrl::Run{std::max(run.start, end) + shift, run.end + shift, run.format});
     }
     for (CRichEditCtrl::Run& run : read.runs) {
       run.start += start;
