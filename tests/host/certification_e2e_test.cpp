@@ -915,4 +915,48 @@ TEST(CertificationE2E, ARecertifiedStoredCertificateCoversAttributesFromThenOn) 
   }
 }
 
+
+// The number of certification history entries of the drawing's watermarks, as ezdxf reads them.
+std::size_t HistoryEntries(const fs::path& drawing) {
+  const std::string listed = Watermarks(drawing);
+  std::size_t count = 0;
+  for (std::size_t at = listed.find("history user="); at != std::string::npos; at = listed.find("history user=", at + 1))
+    ++count;
+  return count;
+}
+
+// Every verification of a drawing adds an entry to its certificate's history, so a drawing
+// verified and saved often holds a certificate longer than one DXF group may: it is saved so
+// that it opens again with its whole history and still verifies, after a second save too. The
+// fixture's history is made 48 entries long, just below what one group holds; each run adds two
+// (the verification at loading and the VErify).
+TEST(CertificationE2E, ADrawingWhoseCertificateOutgrowsOneDxfGroupOpensAgainWithItsHistory) {
+  const nwtest::DefaultSetup setup;
+  fs::path drawing = setup / "in/grown.dxf";
+  const auto grown = setup.python("grow.py",
+                                  "import sys\n"
+                                  "text = open(sys.argv[1], encoding='utf-8').read()\n"
+                                  "start = text.index('<certhistoryelement>')\n"
+                                  "end = text.index('</certhistoryelement>', start) + len('</certhistoryelement>')\n"
+                                  "text = text[:start] + text[start:end] * 48 + text[end:]\n"
+                                  "open(sys.argv[2], 'w', encoding='utf-8').write(text)\n",
+                                  {(nwtest::sourceDir() / "tests/host/data/title-block-certified.dxf").string(),
+                                   drawing.string()});
+  ASSERT_EQ(grown.exitCode, 0) << grown.out << grown.err;
+  ASSERT_EQ(HistoryEntries(drawing), 48u);
+  for (std::size_t save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    const fs::path out = setup / "out" / std::to_string(save);
+    const auto run = setup.host({drawing.string(), "-c", "_watermark VErify", "--save-as", out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(kVerified), std::string::npos) << run.out;
+    drawing = out / "grown.dxf";
+    EXPECT_EQ(HistoryEntries(drawing), 48 + 2 * save);
+  }
+  const auto verified = setup.host({drawing.string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+  EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
+}
+
 }  // namespace
