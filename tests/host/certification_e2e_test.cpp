@@ -663,6 +663,18 @@ TEST(CertificationE2E, VerifyStatusChecksTheWatermarksOwnLayoutWhicheverSpaceIsC
   EXPECT_EQ(status.out.find("5306 Static \"File modified\""), std::string::npos) << status.out;
 }
 
+// Verify Status computes the checksums again by the certificate's own method, whatever its
+// version: a line moved in the session since the drawing was opened reads as modified.
+TEST(CertificationE2E, VerifyStatusSeesAChangeMadeSinceTheDrawingWasOpened) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup);
+  const auto status = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "MOVE", "-c", "_watermark VIew"},
+                                 setup.loginAnswers("admin") + "pick " + FirstLineHandle(certified) +
+                                     "\nprompt \"0,0,0\"\nprompt \"5,5,0\"\npick " + WatermarkHandle(certified) +
+                                     "\nwindow 221\nclick 5311\n"
+                                     "msgbox ok \"File is modified since last certification\"\nclose\n");
+  EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
+}
 
 // The verdicts of the last verification of a run over a drawing of two watermarks, in the order
 // it verifies them (the model space's first, then the layout's): "OK failed" and the like. The
