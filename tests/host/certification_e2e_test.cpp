@@ -811,8 +811,9 @@ TEST(CertificationE2E, ASecondUsersCertificateBesideTheFirstLeavesItValid) {
 
 
 // A drawing of a line, a title block whose NUMBER attribute reads A-101, 2D and 3D polylines
-// of three vertices, a polyface mesh of one face and a 2 x 2 polygon mesh. The title block is
-// no feature of the demo standard, so certifying it needs an entity conformance below 100 %.
+// of three vertices, a polyface mesh of one face, a 2 x 2 polygon mesh and a block SHEET that
+// holds a title block numbered S-1. Block references are no feature of the demo standard, so
+// certifying it needs an entity conformance below 100 %.
 constexpr char kTitledDrawing[] =
     "import sys, ezdxf\n"
     "d = ezdxf.new('R2018')\n"
@@ -826,11 +827,15 @@ constexpr char kTitledDrawing[] =
     "for m in range(2):\n"
     "    for n in range(2):\n"
     "        mesh.set_mesh_vertex((m, n), (20 + 5 * m, 60 + 5 * n, 0))\n"
+    "sheet = d.blocks.new('SHEET')\n"
+    "sheet.add_blockref('TITLE', (0, 0)).add_attrib('NUMBER', 'S-1', (1, 1))\n"
+    "msp.add_blockref('SHEET', (50, 0))\n"
     "d.saveas(sys.argv[1])\n";
 
 // Another program's change of such a drawing: change.py IN OUT WHAT, WHAT one of "nothing",
 // "attribute" (the number), "vertex2d", "vertex3d", "polyface", "polymesh" (each the last
-// vertex moved) and "line" (its end moved); "version3" gives every certificate version 3.
+// vertex moved), "nested" (the number of the title block in SHEET) and "line" (its end moved);
+// "version3" gives every certificate version 3.
 constexpr char kChangeTitledDrawing[] =
     "import sys, ezdxf\n"
     "d = ezdxf.readfile(sys.argv[1])\nmsp = d.modelspace()\nwhat = sys.argv[3]\n"
@@ -840,6 +845,7 @@ constexpr char kChangeTitledDrawing[] =
     "if what == 'vertex3d': polylines[1].vertices[2].dxf.location = (30, 47, 0)\n"
     "if what == 'polyface': polylines[2].vertices[2].dxf.location = (5, 67, 0)\n"
     "if what == 'polymesh': polylines[3].vertices[3].dxf.location = (25, 67, 0)\n"
+    "if what == 'nested': d.blocks.get('SHEET').query('INSERT')[0].attribs[0].dxf.text = 'S-2'\n"
     "if what == 'line': msp.query('LINE')[0].dxf.end = (10, 1)\n"
     "d.saveas(sys.argv[2])\n"
     "if what == 'version3':\n"
@@ -848,7 +854,8 @@ constexpr char kChangeTitledDrawing[] =
     "'<watermarkversion>2</watermarkversion>', '<watermarkversion>3</watermarkversion>'))\n";
 
 // A certificate covers a block reference's attributes and the vertices of polylines and meshes:
-// the title block's number changed, or one later vertex moved, reads as modified. The record
+// the title block's number changed, in the drawing or in a block it inserts, or one later vertex
+// moved, reads as modified. The record
 // says it was taken so (version 3). A certificate stored by an earlier build (version 2, the
 // fixture) covered none of them: it still verifies, by what it covered alone, so a changed
 // number leaves it valid and a moved line breaks it. Each version is verified by its own
@@ -877,8 +884,8 @@ TEST(CertificationE2E, ACertificateCoversAttributesAndLaterVerticesAndAStoredOne
   } cases[] = {
       {certified, "nothing", true},   {certified, "attribute", false}, {certified, "vertex2d", false},
       {certified, "vertex3d", false}, {certified, "polyface", false},  {certified, "polymesh", false},
-      {certified, "line", false},     {stored, "nothing", true},       {stored, "attribute", true},
-      {stored, "line", false},        {stored, "version3", false},
+      {certified, "nested", false},   {certified, "line", false},      {stored, "nothing", true},
+      {stored, "attribute", true},    {stored, "line", false},         {stored, "version3", false},
   };
   for (const auto& c : cases) {
     const fs::path changed = setup / "in" / (c.drawing.stem().string() + "-" + c.change + ".dxf");
