@@ -4,6 +4,7 @@
 #include <string>
 
 #include "autocad/branding/selectfeaturetables.h"
+#include "autocad/scan/kndrawingscale.h"
 #include "platform/ui/acui.h"
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/numbers.h"
@@ -64,10 +65,10 @@ CString ScaleText(double scale) {
   return text;
 }
 
-// The number a field or list row holds; 0 when it holds none.
+// The scale a field or list row holds; 0 when it holds none.
 double NumberOf(const CString& text) {
   double value = 0;
-  return ParseDouble(text, &value) ? value : 0.0;
+  return ParseDouble(text, &value) && IsDrawingScale(value) ? value : 0.0;
 }
 
 CString RowText(const CListBox& list, int row) {

@@ -364,7 +364,7 @@ void AcadDrawingScale::OnSaveScale() {
   CString typed = WindowText(scaleCombo_);
   typed.Trim();
   double g = 0;
-  if (!ParseDouble(typed, &g) || !(g > 0)) {
+  if (!ParseDouble(typed, &g) || !IsDrawingScale(g)) {
     ::MessageBox(GetSafeHwnd(), L"Invalid input for active scale", kTitle, MB_OK | MB_ICONERROR);
     return;
   }

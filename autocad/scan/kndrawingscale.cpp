@@ -1,5 +1,6 @@
 #include "autocad/scan/kndrawingscale.h"
 
+#include <cmath>
 #include <memory>
 
 #include "autocad/scan/namedobjects.h"
@@ -118,13 +119,14 @@ void SetSavedAllowedScales(AcDbDatabase* drawing, const std::vector<double>& sca
                                     [&](KnDrawingScale& object) { object.setAllowedScales(scales); });
 }
 
+bool IsDrawingScale(double value) { return value > 0 && std::isfinite(value); }
+
 bool SetSavedAllowedScalesFromText(const CString& text) {
   std::vector<double> scales;
   int start = 0;
   for (CString item = text.Tokenize(L", ", start); start >= 0; item = text.Tokenize(L", ", start)) {
     double scale = 0;
-    // An item that is no positive number would stand in the drawing as a scale of 0 or less.
-    if (!ParseDouble(item, &scale) || !(scale > 0)) return false;
+    if (!ParseDouble(item, &scale) || !IsDrawingScale(scale)) return false;
     scales.push_back(scale);
   }
   ChangeNamedObject<KnDrawingScale>(nullptr, kEntryKey, MakeWithCurrent(0.0),

@@ -53,6 +53,9 @@ void ReadSavedAllowedScales(AcDbDatabase* drawing, std::vector<double>& scales);
 // Appends the working drawing's allowed scales, each "%.3f", joined by ","; nothing without an
 // object. Returns 1.
 int FormatSavedScaleList(CString& text);
+// Whether a number can stand as a drawing scale: positive and finite (an infinite one would
+// be filed as a text no reader takes for a number, so the drawing would not open again).
+bool IsDrawingScale(double value);
 // Stores the current scale; a missing object is made first (1.0, no allowed scales). A null
 // drawing means the working one.
 void SetSavedDrawingScale(AcDbDatabase* drawing, double scale);
@@ -60,7 +63,7 @@ void SetSavedDrawingScale(AcDbDatabase* drawing, double scale);
 void SetSavedAllowedScales(AcDbDatabase* drawing, const std::vector<double>& scales);
 // Stores the numbers of `text` (cut at "," and blanks, no empty items) as the working drawing's
 // allowed scales; a missing object is made first with current scale 0.0. False, storing
-// nothing, when an item is not a positive number.
+// nothing, when an item is no drawing scale.
 bool SetSavedAllowedScalesFromText(const CString& text);
 // Removes the working drawing's scale object. Returns 1.
 int RemoveSavedDrawingScale();

@@ -30,10 +30,17 @@ def element(text, name):
 
 def book_of(entity):
     """The certification book: the first text of the watermark's own subclass, after the
-    computer name and its line break (written "^M^J" in DXF)."""
+    computer name and its line break (written "^M^J" in DXF); a text too long for one group
+    comes in pieces, in groups 3 before its last one in group 1."""
     own = entity.xtags.get_subclass("KnDbWatermark")
-    first = next(str(tag.value) for tag in own if tag.code == 1)
-    return first.replace("^M^J", "\n")
+    pieces = []
+    for tag in own:
+        if tag.code == 3:
+            pieces.append(str(tag.value))
+        elif tag.code == 1:
+            pieces.append(str(tag.value))
+            break
+    return "".join(pieces).replace("^M^J", "\n")
 
 
 def main(path):

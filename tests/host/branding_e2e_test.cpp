@@ -1,6 +1,7 @@
 // Drawing brands as the administrator sees them from the default set-up: the brand information
 // of a folder (QVSBRANDINFO) lists each drawing's brand as its file holds it, also for the drawing
-// open in front of the user; the drawing-scale window stores only allowed scales that are scales.
+// open in front of the user; the drawing-scale window and the brand window store only allowed,
+// typed and primary scales that are scales.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,19 +37,23 @@ TEST(BrandingE2E, BrandInfoListsTheBrandOfTheOpenDrawingToo) {
   EXPECT_EQ(listed.out.find("Error accessing file."), std::string::npos) << listed.out;
 }
 
-// Allowed scales typed in the drawing-scale window with an item that is no scale ("abc") are
-// refused with a message and not stored (they were stored with a scale of 0 for it); a list of
+// Allowed scales typed in the drawing-scale window with an item that is no scale ("abc", which
+// was stored as a scale of 0, or "inf", which was stored as a number no reader takes, so the
+// saved drawing did not open again) are refused with a message and not stored; a list of
 // scales typed then is stored, with the drawing's scale 1 that the window adds to it.
 TEST(BrandingE2E, AllowedScalesWithAnItemThatIsNoScaleAreRefusedAndNotStored) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
-  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE", "--save-as",
-                               drawing.parent_path().string()},
-                              setup.loginAnswers("admin") + "window 4008\ncheck 4038\nset 4039 \"10,abc,20\"\n"
-                                                            "click 4040\nmsgbox ok \"Invalid input for allowed scales\"\n"
-                                                            "close\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "no KnDrawingScale in the named-objects dictionary\n");
+  for (const char* allowed : {"10,abc,20", "10, inf"}) {
+    SCOPED_TRACE(allowed);
+    const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE", "--save-as",
+                                 drawing.parent_path().string()},
+                                setup.loginAnswers("admin") + "window 4008\ncheck 4038\nset 4039 \"" + allowed +
+                                    "\"\nclick 4040\nmsgbox ok \"Invalid input for allowed scales\"\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out,
+              "no KnDrawingScale in the named-objects dictionary\n");
+  }
 
   const auto again = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE", "--save-as",
                                  drawing.parent_path().string()},
@@ -56,6 +61,50 @@ TEST(BrandingE2E, AllowedScalesWithAnItemThatIsNoScaleAreRefusedAndNotStored) {
                                                               "click 4040\nclose\n");
   ASSERT_EQ(again.exitCode, 0) << again.out << again.err;
   EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=0 90=3 40=1 40=10 40=20\n");
+}
+
+
+// Where the configuration lets users type the drawing scale, a typed scale that is no finite
+// number ("inf") is refused as any other that is no scale, and nothing is stored: it was stored,
+// and the saved drawing did not open again. A typed 50 is stored, and the drawing opens.
+TEST(BrandingE2E, ATypedDrawingScaleThatIsNoFiniteNumberIsRefused) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_DRAWINGSCALE_USE_DEFAULT=2\n");
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto refused = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE", "--save-as",
+                                   drawing.parent_path().string()},
+                                  setup.loginAnswers("admin") + "window 4008\nset 4660 \"inf\"\nclick 4043\n"
+                                                                "msgbox ok \"Invalid input for active scale\"\nclose\n");
+  ASSERT_EQ(refused.exitCode, 0) << refused.out << refused.err;
+  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "no KnDrawingScale in the named-objects dictionary\n");
+
+  const auto saved = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE", "--save-as",
+                                 drawing.parent_path().string()},
+                                setup.loginAnswers("admin") + "window 4008\nset 4660 \"50\"\nclick 4043\nclose\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=50 90=0\n");
+  const auto reopened = setup.host({drawing.string(), "-c", "REDRAW"});
+  EXPECT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+}
+
+
+// A brand's primary scale typed as "inf" is refused as any other that is no scale: the field
+// says so and goes back to 1.000, and the brand is placed with scale 1 (it was placed with a
+// number no reader takes, so the saved drawing did not open again).
+TEST(BrandingE2E, ABrandsScaleThatIsNoFiniteNumberIsRefused) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                               drawing.parent_path().string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"inf\"\nclick IDOK\n"
+                                  "msgbox ok \"Scale must be a number greater than 0.\"\n"
+                                  "msgbox ok \"Replace the brand on the current drawing file.\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=1 90=0\n");
+  const auto reopened = setup.host({drawing.string(), "-c", "REDRAW"});
+  EXPECT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
 }
 
 }  // namespace

@@ -710,6 +710,18 @@ TEST(CertificationE2E, VerifyStatusChecksTheWatermarksOwnLayoutWhicheverSpaceIsC
   EXPECT_EQ(status.out.find("5306 Static \"File modified\""), std::string::npos) << status.out;
 }
 
+// Verify Status computes the checksums again by the certificate's own method, whatever its
+// version: a line moved in the session since the drawing was opened reads as modified.
+TEST(CertificationE2E, VerifyStatusSeesAChangeMadeSinceTheDrawingWasOpened) {
+  const nwtest::DefaultSetup setup;
+  const fs::path certified = CertifiedDrawing(setup);
+  const auto status = setup.host({certified.string(), "-c", "QVSDBCONNECT", "-c", "MOVE", "-c", "_watermark VIew"},
+                                 setup.loginAnswers("admin") + "pick " + FirstLineHandle(certified) +
+                                     "\nprompt \"0,0,0\"\nprompt \"5,5,0\"\npick " + WatermarkHandle(certified) +
+                                     "\nwindow 221\nclick 5311\n"
+                                     "msgbox ok \"File is modified since last certification\"\nclose\n");
+  EXPECT_EQ(status.exitCode, 0) << status.out << status.err;
+}
 
 // The verdicts of the last verification of a run over a drawing of two watermarks, in the order
 // it verifies them (the model space's first, then the layout's): "OK failed" and the like. The
@@ -846,8 +858,9 @@ TEST(CertificationE2E, ASecondUsersCertificateBesideTheFirstLeavesItValid) {
 
 
 // A drawing of a line, a title block whose NUMBER attribute reads A-101, 2D and 3D polylines
-// of three vertices, a polyface mesh of one face and a 2 x 2 polygon mesh. The title block is
-// no feature of the demo standard, so certifying it needs an entity conformance below 100 %.
+// of three vertices, a polyface mesh of one face, a 2 x 2 polygon mesh and a block SHEET that
+// holds a title block numbered S-1. Block references are no feature of the demo standard, so
+// certifying it needs an entity conformance below 100 %.
 constexpr char kTitledDrawing[] =
     "import sys, ezdxf\n"
     "d = ezdxf.new('R2018')\n"
@@ -861,11 +874,15 @@ constexpr char kTitledDrawing[] =
     "for m in range(2):\n"
     "    for n in range(2):\n"
     "        mesh.set_mesh_vertex((m, n), (20 + 5 * m, 60 + 5 * n, 0))\n"
+    "sheet = d.blocks.new('SHEET')\n"
+    "sheet.add_blockref('TITLE', (0, 0)).add_attrib('NUMBER', 'S-1', (1, 1))\n"
+    "msp.add_blockref('SHEET', (50, 0))\n"
     "d.saveas(sys.argv[1])\n";
 
 // Another program's change of such a drawing: change.py IN OUT WHAT, WHAT one of "nothing",
 // "attribute" (the number), "vertex2d", "vertex3d", "polyface", "polymesh" (each the last
-// vertex moved) and "line" (its end moved); "version3" gives every certificate version 3.
+// vertex moved), "nested" (the number of the title block in SHEET) and "line" (its end moved);
+// "version3" gives every certificate version 3.
 constexpr char kChangeTitledDrawing[] =
     "import sys, ezdxf\n"
     "d = ezdxf.readfile(sys.argv[1])\nmsp = d.modelspace()\nwhat = sys.argv[3]\n"
@@ -875,6 +892,7 @@ constexpr char kChangeTitledDrawing[] =
     "if what == 'vertex3d': polylines[1].vertices[2].dxf.location = (30, 47, 0)\n"
     "if what == 'polyface': polylines[2].vertices[2].dxf.location = (5, 67, 0)\n"
     "if what == 'polymesh': polylines[3].vertices[3].dxf.location = (25, 67, 0)\n"
+    "if what == 'nested': d.blocks.get('SHEET').query('INSERT')[0].attribs[0].dxf.text = 'S-2'\n"
     "if what == 'line': msp.query('LINE')[0].dxf.end = (10, 1)\n"
     "d.saveas(sys.argv[2])\n"
     "if what == 'version3':\n"
@@ -883,7 +901,8 @@ constexpr char kChangeTitledDrawing[] =
     "'<watermarkversion>2</watermarkversion>', '<watermarkversion>3</watermarkversion>'))\n";
 
 // A certificate covers a block reference's attributes and the vertices of polylines and meshes:
-// the title block's number changed, or one later vertex moved, reads as modified. The record
+// the title block's number changed, in the drawing or in a block it inserts, or one later vertex
+// moved, reads as modified. The record
 // says it was taken so (version 3). A certificate stored by an earlier build (version 2, the
 // fixture) covered none of them: it still verifies, by what it covered alone, so a changed
 // number leaves it valid and a moved line breaks it. Each version is verified by its own
@@ -912,8 +931,8 @@ TEST(CertificationE2E, ACertificateCoversAttributesAndLaterVerticesAndAStoredOne
   } cases[] = {
       {certified, "nothing", true},   {certified, "attribute", false}, {certified, "vertex2d", false},
       {certified, "vertex3d", false}, {certified, "polyface", false},  {certified, "polymesh", false},
-      {certified, "line", false},     {stored, "nothing", true},       {stored, "attribute", true},
-      {stored, "line", false},        {stored, "version3", false},
+      {certified, "nested", false},   {certified, "line", false},      {stored, "nothing", true},
+      {stored, "attribute", true},    {stored, "line", false},         {stored, "version3", false},
   };
   for (const auto& c : cases) {
     const fs::path changed = setup / "in" / (c.drawing.stem().string() + "-" + c.change + ".dxf");
@@ -960,6 +979,50 @@ TEST(CertificationE2E, ARecertifiedStoredCertificateCoversAttributesFromThenOn) 
     EXPECT_EQ(verified.exitCode, verifies ? 0 : 1) << verified.out << verified.err;
     EXPECT_EQ(verified.out.find(kModified) == std::string::npos, verifies) << verified.out;
   }
+}
+
+
+// The number of certification history entries of the drawing's watermarks, as ezdxf reads them.
+std::size_t HistoryEntries(const fs::path& drawing) {
+  const std::string listed = Watermarks(drawing);
+  std::size_t count = 0;
+  for (std::size_t at = listed.find("history user="); at != std::string::npos; at = listed.find("history user=", at + 1))
+    ++count;
+  return count;
+}
+
+// Every verification of a drawing adds an entry to its certificate's history, so a drawing
+// verified and saved often holds a certificate longer than one DXF group may: it is saved so
+// that it opens again with its whole history and still verifies, after a second save too. The
+// fixture's history is made 48 entries long, just below what one group holds; each run adds two
+// (the verification at loading and the VErify).
+TEST(CertificationE2E, ADrawingWhoseCertificateOutgrowsOneDxfGroupOpensAgainWithItsHistory) {
+  const nwtest::DefaultSetup setup;
+  fs::path drawing = setup / "in/grown.dxf";
+  const auto grown = setup.python("grow.py",
+                                  "import sys\n"
+                                  "text = open(sys.argv[1], encoding='utf-8').read()\n"
+                                  "start = text.index('<certhistoryelement>')\n"
+                                  "end = text.index('</certhistoryelement>', start) + len('</certhistoryelement>')\n"
+                                  "text = text[:start] + text[start:end] * 48 + text[end:]\n"
+                                  "open(sys.argv[2], 'w', encoding='utf-8').write(text)\n",
+                                  {(nwtest::sourceDir() / "tests/host/data/title-block-certified.dxf").string(),
+                                   drawing.string()});
+  ASSERT_EQ(grown.exitCode, 0) << grown.out << grown.err;
+  ASSERT_EQ(HistoryEntries(drawing), 48u);
+  for (std::size_t save = 1; save <= 2; ++save) {
+    SCOPED_TRACE(save);
+    const fs::path out = setup / "out" / std::to_string(save);
+    const auto run = setup.host({drawing.string(), "-c", "_watermark VErify", "--save-as", out.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(kVerified), std::string::npos) << run.out;
+    drawing = out / "grown.dxf";
+    EXPECT_EQ(HistoryEntries(drawing), 48 + 2 * save);
+  }
+  const auto verified = setup.host({drawing.string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(verified.exitCode, 0) << verified.out << verified.err;
+  EXPECT_NE(verified.out.find(kVerified), std::string::npos) << verified.out;
+  EXPECT_EQ(verified.out.find(kModified), std::string::npos) << verified.out;
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/cad/dxf/dxfpartfiler.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dxf/dxftext.h"
@@ -81,14 +83,28 @@ Acad::ErrorStatus DxfPartFiler::writeDouble(double v) {
 }
 
 Acad::ErrorStatus DxfPartFiler::writeString(const ACHAR* text) {
-  groups_.push_back({1, dxf::encodeValue(text ? text : L"")});
+  std::wstring_view rest(text ? text : L"");
+  std::string value = dxf::encodeValue(rest);
+  if (value.size() > dxf::kMaxValueBytes) {
+    // Too long for one group: the text goes in pieces, each in a group 3 before the last one
+    // in group 1, as a multiline text carries its contents. A piece of 2,048 characters stays
+    // far below the limit in any encoding.
+    constexpr std::size_t kPiece = 2048;
+    for (; rest.size() > kPiece; rest.remove_prefix(kPiece))
+      groups_.push_back({3, dxf::encodeValue(rest.substr(0, kPiece))});
+    value = dxf::encodeValue(rest);
+  }
+  groups_.push_back({1, std::move(value)});
   return Acad::eOk;
 }
 
 Acad::ErrorStatus DxfPartFiler::readString(AcString& text) {
+  std::wstring pieces;
+  for (; position_ < groups_.size() && groups_[position_].code == 3; ++position_)
+    pieces += dxf::decodeValue(groups_[position_].value);
   const Group* g = next(1);
   if (!g) return status_;
-  text = AcString(dxf::decodeValue(g->value));
+  text = AcString(pieces + dxf::decodeValue(g->value));
   return Acad::eOk;
 }
 

@@ -1,7 +1,8 @@
 // The DXF part filer: an application class's own part as DXF groups.
 //
 // Writing maps each typed item to one group: Int8 → 280, Int16 → 70, Int32 and UInt32 → 90,
-// Int64 and UInt64 → 160, Double → 40, text → 1, Point2d → 10/20, Point3d → 10/20/30,
+// Int64 and UInt64 → 160, Double → 40, text → 1 (one too long for a group: pieces in 3 before
+// the last piece in 1), Point2d → 10/20, Point3d → 10/20/30,
 // Vector2d → 11/21, Vector3d → 11/21/31, Scale3d → 41/42/43, soft pointer → 330, hard pointer →
 // 340, soft ownership → 350, hard ownership → 360, handle → 320, Bool → 290, bytes and binary
 // chunks → 310 (hex, one group per call). UInt8 and UInt16 go as 280 and 70. Reading takes the

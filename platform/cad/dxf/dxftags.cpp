@@ -332,7 +332,7 @@ void readPiece(TagSplit::Piece& piece, std::string_view bytes, std::string_view 
       default:
         break;
     }
-    if (value.size() > 0xFFFF) return fail(line + 1, "a value of " + std::to_string(value.size()) + " bytes is too long for DXF");
+    if (value.size() > kMaxValueBytes) return fail(line + 1, "a value of " + std::to_string(value.size()) + " bytes is too long for DXF");
     piece.out[piece.count++] = RawTag{static_cast<std::uint32_t>(v - base), static_cast<std::uint16_t>(value.size()),
                                       static_cast<std::int16_t>(code)};
     piece.recordCount += code == 0 ? 1 : 0;

@@ -39,6 +39,10 @@ struct RawTag {
   std::int16_t code;
 };
 
+// The most bytes one value may hold: a longer line is refused (RawTag's length), so writers
+// split longer texts.
+inline constexpr std::size_t kMaxValueBytes = 0xFFFF;
+
 // An allocator whose elements made without a value are left unwritten: room for a file's tags
 // is made at once and the splitter's threads write every tag (and first touch its memory) side
 // by side, instead of the room being cleared first on one. Large room comes in huge pages
