@@ -2,12 +2,14 @@
 // of conforming (20,000 of 20,001 elements), driven through nwhost from the default set-up: the
 // viewer's layout list and file summary, the HTML export, the Excel export (read with openpyxl)
 // and the overall statistics with their workbook all cut the figure to two decimals, 99.99, and
-// never round it up to 100.00, a level the drawing does not reach.
+// never round it up to 100.00, a level the drawing does not reach; so do the watermark status and
+// history of the drawing certified.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "tests/host/certifieddrawing.h"
 #include "tests/host/demoreport.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
@@ -94,6 +96,39 @@ for name in sys.argv[2:]:
        })
     EXPECT_NE(checked.out.find(row + "\n"), std::string::npos) << row << "\n" << checked.out;
   EXPECT_EQ(checked.out.find("100.00%"), std::string::npos) << checked.out;
+}
+
+// The same drawing certified at a required 99 %: the watermark's status (More Info) and its
+// history (the list and an entry's details) show the conformance reached cut to two decimals,
+// 99.99 %, beside the 99.00 % required.
+TEST(ConformanceFiguresE2E, TheWatermarkHistoryNeverShowsALevelNotReached) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = OneElementShortDrawing(setup);
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_MIN_WM_ENTITY_CONFORMANCE=99\n");
+  const auto certify = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                                   (setup / "out/certified").string()},
+                                  setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
+                                  "msgbox ok \"Entity conformance :  99.99% (required  99.00).\"\n"
+                                  "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(certify.exitCode, 0) << certify.out << certify.err;
+  const fs::path certified = setup / "out/certified/plan.dxf", transcript = setup / "out/transcript.txt";
+  const auto shown = setup.host({"--transcript", transcript.string(), certified.string(), "-c", "QVSDBCONNECT", "-c",
+                                 "_watermark VIew"},
+                                setup.loginAnswers("admin") + "pick " + nwtest::WatermarkHandle(certified) +
+                                    "\nwindow 221\nclick 5309\nmsgbox ok\nwindow 221\nclick 5310\nwindow 5315\ndblclick 5316 0\n"
+                                    "window 4940\nclick IDOK\nwindow 5315\nclose\nwindow 221\nclose\n");
+  ASSERT_EQ(shown.exitCode, 0) << shown.out << shown.err;
+  const std::string seen = nwtest::readText(transcript);
+  EXPECT_EQ(seen.find("100.00%"), std::string::npos) << seen;
+  for (const std::string& figure : {
+           // More Info's box, as the transcript writes its line ends.
+           std::string(R"(Conformance level: 99.99%\r\nCertification level: 99.50%)"),
+           // The history's rows (the certification and the verification of the load), an entry's details.
+           std::string(R"("20006" | "1" | "99.50%" | "99.99%")"),
+           std::string("Conformance Level:99.99%"),
+       })
+    EXPECT_NE(seen.find(figure), std::string::npos) << figure << "\n" << seen;
 }
 
 }  // namespace
