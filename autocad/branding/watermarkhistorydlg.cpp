@@ -18,6 +18,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ CString Line(const wchar_t* label, int value) {
 
 CString PercentLine(const wchar_t* label, double fraction) {
   CString text;
-  text.Format(L"%30s:%5.2f%%\r\n", label, fraction * 100.0);
+  text.Format(L"%30s:%5.2f%%\r\n", label, RoundDownToDecimals(fraction * 100.0, 2));
   return text;
 }
 
@@ -210,8 +211,8 @@ void CAcadWatermarkHistoryDlg::FillLists() {
                                    entry.normwrightversion,
                                    Integer(L"%d", entry.checked),
                                    Integer(L"%d", entry.errors),
-                                   Number(L"%5.2f%%", entry.certlevel * 100.0),
-                                   Number(L"%5.2f%%", entry.conformancelevel * 100.0),
+                                   Number(L"%5.2f%%", RoundDownToDecimals(entry.certlevel * 100.0, 2)),
+                                   Number(L"%5.2f%%", RoundDownToDecimals(entry.conformancelevel * 100.0, 2)),
                                    state,
                                    locked};
     for (std::size_t c = 0; c < std::size(basicValues); ++c)

@@ -22,6 +22,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
 
 namespace {
@@ -357,7 +358,7 @@ void CAcadWatermarkInfo::OnMoreInfo() {
                    L"Number of elements excluded from certification: %d\r\nConformance level: %5.2f%%\r\n"
                    L"Certification level: %5.2f%%\r\n\r\n",
                    record.watermarkversion, record.checked, record.errors, record.checksumexcludecount,
-                   record.conformancelevel * 100.0, record.certlevel * 100.0);
+                   RoundDownToDecimals(record.conformancelevel * 100.0, 2), RoundDownToDecimals(record.certlevel * 100.0, 2));
     CString text = InformationHeader(fileName) + figures +
                    Formatted(L"Watermark checksum:\r\n%u,%u,%u,%u,%u\r\n", record.checksum);
     const CString lockLine = GetLockStatusText(record);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qvslib/src/base/numbers.h"
+
 namespace {
 
 void line(CDC& dc, int x1, int y1, int x2, int y2) {
@@ -156,8 +158,12 @@ CString CKelnorChartControl::ToolTipTextAt(int x) const {
   text.Format(L"Time verified:%s\r\nUser:%s\r\nComputer:%s\r\n", time, point.userName, point.computerName);
   const double first = onPlot ? value(point, true) : 0.0;
   const double second = onPlot ? value(point, false) : 0.0;
-  if (mode == 2) text.AppendFormat(L"Conformance Level: %.2f%%\r\nCertification Level: %.2f%%\r\n", first, second);
-  else text.AppendFormat(L"Checked: %.0f\r\nError: %.0f\r\n", first, second);
+  if (mode == 2) {
+    text.AppendFormat(L"Conformance Level: %.2f%%\r\nCertification Level: %.2f%%\r\n", RoundDownToDecimals(first, 2),
+                      RoundDownToDecimals(second, 2));
+  } else {
+    text.AppendFormat(L"Checked: %.0f\r\nError: %.0f\r\n", first, second);
+  }
   return text;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/com/excelapp.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 
@@ -211,7 +212,7 @@ class DrawingSheet {
     if (!options_.bExportSheetHeader) return;
     values_.Cells(12, 15, 1, 1).SetHorizontalAlignment(xlLeft);
     CString percent;
-    percent.Format(L"%.2f", result_.conformancePercent);
+    percent.Format(L"%.2f", RoundDownToDecimals(result_.conformancePercent, 2));
     const std::pair<const wchar_t*, CString> rows[] = {
         {L"Layouts", Number(result_.layoutCount)},
         {L"Global Settings Errors", Number(result_.globalSettingsErrors)},
@@ -262,7 +263,7 @@ class DrawingSheet {
     for (const LayoutResult& layout : result_.layouts) {
       ++row;
       CString percent;
-      percent.Format(L"%.2f", layout.ConformedPercent());
+      percent.Format(L"%.2f", RoundDownToDecimals(layout.ConformedPercent(), 2));
       values_.SetRow(row, {layout.name, Number(layout.entityCount), Number(layout.conformingCount), percent,
                            Number(layout.entityCount - layout.conformingCount),
                            layout.watermarks.empty() ? CString(L"No") : CString(L"Yes")});

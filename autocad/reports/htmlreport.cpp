@@ -12,6 +12,7 @@
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/process.h"
+#include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/elementclass.h"
 
@@ -124,7 +125,7 @@ CString BuildHtmlLayoutsTable(const FileReportResult& result) {
     for (std::size_t i = 0; i < result.layouts.size(); ++i) {
       const LayoutResult& layout = result.layouts[i];
       CString percent;
-      percent.Format(L"%.2f", layout.ConformedPercent());
+      percent.Format(L"%.2f", RoundDownToDecimals(layout.ConformedPercent(), 2));
       const CString cells = Centred(HtmlText(layout.name)) + Centred(Number(layout.entityCount)) +
                             Centred(Number(layout.conformingCount)) + Centred(percent) +
                             Centred(Number(layout.entityCount - layout.conformingCount)) +

@@ -7,7 +7,8 @@
 //   of `th` cells with a width and `bgcolor="#CCCCCC"`, one row per item (rows at odd positions
 //   shaded `bgcolor="#F0F0F0"` where the table shades), "</table>".
 // - Texts from drawings, standards and checks are written HTML-escaped (HtmlText), so a name
-//   can neither end an element nor add mark-up or script; numbers are written as they are.
+//   can neither end an element nor add mark-up or script; numbers are written as they are,
+//   percentages cut to two decimals, so a figure short of 100 never shows 100.00.
 // - A table writer that fails gives an empty text; the page is still built without it.
 // - The feature-summary table puts the result's entries into the viewer's order in place
 //   (SortFeatureSummaryEntries), as the viewer itself does.

@@ -13,6 +13,7 @@
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ CString Centred(const CString& content) { return HtmlTagWithAttributes(L"td", kC
 // The review's percent cell, for one file's row and for the Total row alike.
 CString Percent(const ConformanceCounts& counts) {
   CString text;
-  text.Format(L"%5.2f%%", ComputeConformancePercent(counts));
+  text.Format(L"%5.2f%%", RoundDownToDecimals(ComputeConformancePercent(counts), 2));
   return text;
 }
 
@@ -296,7 +297,7 @@ CString BuildHtmlFileSection(FileReportResult& result) {
     if (convention)
       section += PropertyRow(L"File Name Check", ok ? CString(result.fileNameOk ? L"Ok" : L"Fail") : CString(L"n/a"));
     CString percent = L"n/a";
-    if (ok) percent.Format(L"%.2f%%", ComputeFileConformancePercent(result, convention));
+    if (ok) percent.Format(L"%.2f%%", RoundDownToDecimals(ComputeFileConformancePercent(result, convention), 2));
     section += PropertyRow(kHtmlConformancePercentTitle, percent);
 
     const CString brand = result.brandInfo.dataSourceName.IsEmpty()

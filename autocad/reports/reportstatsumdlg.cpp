@@ -19,6 +19,7 @@
 #include "platform/win/pathresolve.h"
 #include "platform/win/process.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ constexpr int kLastBoldRow = 300;  // the label column is bold down to this shee
 
 CString PercentText(const ReportStatistics& statistics) {
   CString text;
-  text.Format(L"%.2f", statistics.ConformedPercent());
+  text.Format(L"%.2f", RoundDownToDecimals(statistics.ConformedPercent(), 2));
   return text;
 }
 
@@ -158,7 +159,7 @@ CString CReportStatSumDlg::SummaryText() const {
   text += line;
   line.Format(L"Total conformed\t\t\t%d\r\n", statistics_.conformed);
   text += line;
-  line.Format(L"Total conformed\t\t\t%5.2f%%\r\n\r\n", statistics_.ConformedPercent());
+  line.Format(L"Total conformed\t\t\t%5.2f%%\r\n\r\n", RoundDownToDecimals(statistics_.ConformedPercent(), 2));
   text += line;
   line.Format(L"Standard missing errors\t\t%d\r\n", statistics_.standardMissingErrors);
   text += line;

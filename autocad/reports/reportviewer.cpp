@@ -20,6 +20,7 @@
 #include "platform/ui/templateregistry.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -326,7 +327,7 @@ void CReportViewer::OnFileSelectionChanged(NMHDR*, LRESULT* result) {
     overviewList_.SetItemText(i, 1, Number(layout.entityCount));
     overviewList_.SetItemText(i, 2, Number(layout.conformingCount));
     CString percent;
-    percent.Format(L"%.2f", layout.ConformedPercent());
+    percent.Format(L"%.2f", RoundDownToDecimals(layout.ConformedPercent(), 2));
     overviewList_.SetItemText(i, 3, percent);
     overviewList_.SetItemText(i, 4, Number(layout.entityCount - layout.conformingCount));
     overviewList_.SetItemText(i, 5, layout.watermarks.empty() ? L"No" : L"Yes");

@@ -6,6 +6,7 @@
 #include "autocad/reports/reportviewer.h"
 #include "platform/win/codepage.h"
 #include "qvslib/src/base/filepaths.h"
+#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -106,7 +107,7 @@ CString BuildFileSummaryRtf(FileReportResult& result, const CString& standardNam
     tables = EscapeRtfText(Join(result.featureTablesUsed));
   }
   CString conformed;
-  conformed.Format(L"%d(%.2f%%)", result.conformedTotal, result.conformancePercent);
+  conformed.Format(L"%d(%.2f%%)", result.conformedTotal, RoundDownToDecimals(result.conformancePercent, 2));
   conformed = result.FigureOrStatus(conformed);
   CString body = kFileSummaryBody;
   body.Replace(L"<filename.dwg>", EscapeRtfText(result.filePath));

@@ -78,6 +78,13 @@ TEST(HistoryChart, ToolTipFollowsTheEntryUnderTheMouse) {
   EXPECT_NE(chart.toolTipText.Find(L"User:ann\r\nComputer:cad1\r\nChecked: 0\r\nError: 0\r\n"), -1);
   chart.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(60, 50));
   EXPECT_NE(chart.toolTipText.Find(L"Checked: 37\r\nError: 2\r\n"), -1);
+  // The levels are cut to two decimals: one error in 20,006 items never shows 100.00 %.
+  chart.mode = 2;
+  chart.points[3].conformanceLevel = 1.0 - 1.0 / 20006;
+  chart.points[3].certificationLevel = 0.995;
+  chart.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(80, 50));
+  EXPECT_NE(chart.toolTipText.Find(L"Conformance Level: 99.99%\r\nCertification Level: 99.50%\r\n"), -1)
+      << chart.toolTipText.str();
   chart.DestroyWindow();
 }
 
