@@ -236,6 +236,11 @@ void CFeatureTree::AttachTables(const std::map<CString, FeatureTable*>& tables) 
   Rebuild();
 }
 
+void CFeatureTree::DeleteRoots() {
+  roots_.clear();
+  standInRoots_.clear();
+}
+
 void CFeatureTree::Rebuild() {
   DeleteRoots();
   for (const CString& name : tableNames_) {
@@ -246,13 +251,25 @@ void CFeatureTree::Rebuild() {
       continue;
     }
     const auto& features = table->Features();
-    auto root = std::make_unique<CFeatureTreeNode>(nullptr, features.front().get());
+    // A table without its root row (made outside the system, or whose creation stopped
+    // part-way) hangs under a root of the tree's own, so that its rows, which name the root as
+    // their parent, are shown and none of them is taken for the root.
+    Feature* rootFeature = features.front().get();
+    if (rootFeature->Id != 0) {
+      auto standIn = std::make_unique<Feature>();
+      standIn->Name = table->GetName();
+      standIn->Flags = FEATUREFLAG_TYPE_FOLDER | FEATUREFLAG_ROOT;
+      rootFeature = standIn.get();
+      standInRoots_.push_back(std::move(standIn));
+    }
+    auto root = std::make_unique<CFeatureTreeNode>(nullptr, rootFeature);
     // The nodes placed, by their feature's Id (a table holds each Id once), so that a table of
     // thousands of rows does not search the tree for every row's parent.
     std::unordered_map<int, CFeatureTreeNode*> placedById = {{root->GetFeatureId(), root.get()}};
     // Rows wait until their parent is in the tree; a pass that places nothing ends the wait.
     std::vector<Feature*> waiting;
-    for (std::size_t i = 1; i < features.size(); ++i) waiting.push_back(features[i].get());
+    for (const auto& feature : features)
+      if (feature.get() != rootFeature) waiting.push_back(feature.get());
     for (bool placed = true; placed && !waiting.empty();) {
       placed = false;
       std::vector<Feature*> still;

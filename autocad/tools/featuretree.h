@@ -1,9 +1,11 @@
 // The feature tree: one or more loaded feature tables as ordered trees. A FeatureTable keeps its
 // rows flat, by Id, each naming its parent; the tree gives every table a hierarchy with an order
-// among siblings (one root per table, the table's first row), and is what the feature table
-// editor edits (insert, move, copy, sort, status flags) and renumbers before saving.
+// among siblings (one root per table: the table's root row, or a root of the tree's own for a
+// table that lacks it), and is what the feature table editor edits (insert, move, copy, sort,
+// status flags) and renumbers before saving.
 //
-// Nodes never own features (the tables do); a tree owns its nodes and the tables LoadTables made.
+// Nodes never own features (the tables do, but for the roots of the tree's own); a tree owns its
+// nodes and the tables LoadTables made.
 // After RenumberAll every table tree has Id 0 at its root and Ids in depth-first pre-order, each
 // ParentId naming the parent node's feature, so a saved table lists parents before children.
 // NumberForSave keeps the Ids when they already give the tree's order, so a save leaves the
@@ -166,11 +168,13 @@ class CFeatureTree {
   std::map<CString, FeatureTable*> tables_;
 
  private:
-  void DeleteRoots() { roots_.clear(); }
+  void DeleteRoots();
   bool PlaceNode(Feature& feature, int referenceId, unsigned mode, int tableIndex);
 
   std::vector<std::unique_ptr<FeatureTable>> ownedTables_;
   std::vector<std::unique_ptr<CFeatureTreeNode>> roots_;
+  // The roots of tables that lack their root row; no table holds or writes them.
+  std::vector<std::unique_ptr<Feature>> standInRoots_;
 };
 
 // The variant over borrowed tables (batch conform): ClearTables only forgets the names and no

@@ -19,8 +19,9 @@
 // letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
 // these drawings did not take, and its loading names the mappings whose feature is gone; a scan
 // the user cancels conforms nothing on its own; an element
-// mapped to a feature that does not take its type is not changed and not counted fixed. A save in
-// the 2004 format keeps a drawing's texts in its own code page.
+// mapped to a feature that does not take its type is not changed and not counted fixed; a
+// mapped symbology number that is no finite number does not reach the drawing. A save in the
+// 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1045,6 +1046,53 @@ TEST(BatchConformE2E, MappingsSavedAgainKeepTheFilesMappingsTheDrawingsDidNotTak
                                 openBatchConform(setup) + load + "window 4087\nshow\nclick IDOK\nwindow 218\nclose\n");
   ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
   EXPECT_NE(third.out.find("Symbology mappings\\t1\\r\\nElement mappings\\t\\t1"), std::string::npos) << third.out;
+}
+
+// A mappings file whose target symbology holds a number that is no finite number (its linetype
+// scale "nan", as a hand edit or another program may leave it): the polyline mapped to
+// Boundaries is conformed with the linetype scale the feature gives, instead of taking the NaN
+// into the drawing.
+TEST(BatchConformE2E, AMappedSymbologyNumberThatIsNoFiniteNumberIsNotAppliedToTheDrawing) {
+  const nwtest::DefaultSetup setup;
+  const fs::path plan = setup / "in/edge.dxf", mappings = setup / "out/site.nwxmap";
+  ASSERT_EQ(setup.python("edge.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('EDGE')\n"
+                         "doc.modelspace().add_lwpolyline([(0, 0), (10, 0), (10, 5)], dxfattribs={'layer': 'EDGE', "
+                         "'color': 3, 'ltscale': 3})\ndoc.saveas(sys.argv[1])\n",
+                         {plan.string()})
+                .err,
+            "");
+  const std::string group = "Polyline: Object type: Linear, Layer: EDGE,Color: 3, Weight: ByLayer, Style: BYLAYER, Linetype "
+                            "scale: 3.000 (1)";
+  const auto saved = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", plan.string()},
+                                openBatchConform(setup) + "click 5526\nmenu 5534\nselect 1000 \"" + group +
+                                    "\"\nselect 4044 \"Boundaries\"\nclick 4208\nclick 5523\nmenu \"Save Mappings In "
+                                    "File...\"\nfile \"" + mappings.string() + "\"\nclose\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  // The target's own symbology: the drawing's, as the mapping holds it (its XML escaped inside
+  // the element), with its linetype scale "nan".
+  std::string text = nwtest::readText(mappings);
+  const std::size_t drawingStart = text.find("<DwgSym>"), drawingEnd = text.find("</DwgSym>");
+  const std::size_t target = text.find("<DbSym></DbSym>");
+  ASSERT_TRUE(drawingEnd != std::string::npos && target != std::string::npos) << text;
+  std::string symbology = text.substr(drawingStart + 8, drawingEnd - drawingStart - 8);
+  const std::string open = "&lt;dUDLScale>";
+  const std::size_t scale = symbology.find(open), end = symbology.find("&lt;/dUDLScale>", scale);
+  ASSERT_NE(end, std::string::npos) << symbology;
+  symbology.replace(scale + open.size(), end - scale - open.size(), "nan");
+  text.replace(target, 15, "<DbSym>" + symbology + "</DbSym>");
+  nwtest::writeText(mappings, text);
+
+  const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c",
+                               "QVSBATCHCONFORM\ncurrentdwg", plan.string()},
+                              openBatchConform(setup) + "click 5523\nmenu \"Load Mappings From File...\"\nfile \"" +
+                                  mappings.string() + "\"\nwindow 4087\nclick IDOK\nwindow 218\nclick IDOK\n"
+                                  "msgbox ok \"Batch Conform : Done !!!\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const Saved after = readSaved(setup / "out/edge.dxf");
+  ASSERT_EQ(after.entities.size(), 1u);
+  const std::string& line = after.entities.begin()->second;
+  EXPECT_NE(line.find(" ltscale=2 "), std::string::npos) << line;
 }
 
 // Process over a group of polylines and a circle mapped to Walls, a feature that takes lines

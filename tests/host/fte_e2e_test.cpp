@@ -13,7 +13,8 @@
 // font a feature stores; typed ranges keep their values or are refused; a cancelled block library
 // picker keeps the feature's block; the options caption follows a rename; number fields refuse
 // "nan" and "inf"; a dictionary file that ends inside its rows is not imported in part, and one
-// marked read-only is not replaced by an export.
+// marked read-only is not replaced by an export; a table without its root row shows every
+// feature.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -151,6 +152,21 @@ TEST(FeatureTableEditorE2E, ASaveChangesOnlyTheRowsTheUserEdited) {
                                                       "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"));
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero, "-" + walls("1"), "+" + walls("3")}));
+}
+
+// A table that lacks its root row (made outside the system, or whose creation stopped part-way):
+// the tree shows every feature under the table, as for any table (its first feature was taken
+// for the root and the others were not shown, so nothing could be edited or saved), and a
+// colour changed and saved writes that row alone, adding no root.
+TEST(FeatureTableEditorE2E, ATableWithoutItsRootRowShowsEveryFeatureAndSavesOnlyTheEdit) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("DELETE FROM Table_Demo WHERE Id = 0;");
+  const std::vector<std::string> before = dumpLines(setup);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 editorAnswers(setup, "show\nselect 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("4052 SysTreeView32 8 items"), std::string::npos) << result.out;
+  EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + walls("1"), "+" + walls("3")}));
 }
 
 // The demo's commands mapping maps no colours or weights: a feature's colour and lineweight

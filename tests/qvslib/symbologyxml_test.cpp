@@ -122,5 +122,11 @@ TEST(SymbologyXml, ReadingRules) {
   SetText(record.cLevelNameA, L"keep");
   ASSERT_TRUE(ReadSymbologyXml(record, L"<SymRoot><iColour></iColour><cLevelNameA>" + CString(L'x', 300) + L"</cLevelNameA></SymRoot>"));
   EXPECT_EQ(record.iColour, 5) << "an empty number keeps its value";
+  record.elm.props.dUDLScale = 2;
+  for (const wchar_t* notFinite : {L"nan", L"-inf", L"1e999"}) {
+    ASSERT_TRUE(ReadSymbologyXml(record, CString(L"<SymRoot><elm><props><dUDLScale>") + notFinite +
+                                             L"</dUDLScale></props></elm></SymRoot>"));
+    EXPECT_EQ(record.elm.props.dUDLScale, 2) << "a real that is no finite number keeps its value";
+  }
   EXPECT_EQ(TextOf(record.cLevelNameA).GetLength(), 255);
 }

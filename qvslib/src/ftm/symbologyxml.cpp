@@ -1,5 +1,6 @@
 #include "qvslib/src/ftm/symbologyxml.h"
 
+#include <cmath>
 #include <cwchar>
 #include <memory>
 #include <string>
@@ -73,9 +74,13 @@ class XmlFieldReader {
     std::string text;
     if (Value(name, text) && !text.empty()) value = static_cast<T>(std::strtoll(text.c_str(), nullptr, 10));
   }
+  // A text that reads as no finite number ("nan", "inf", beyond a double) leaves the field as
+  // an empty element does: no field of the record means such a value.
   void Real(const char* name, double& value) {
     std::string text;
-    if (Value(name, text) && !text.empty()) value = std::strtod(text.c_str(), nullptr);
+    if (!Value(name, text) || text.empty()) return;
+    const double read = std::strtod(text.c_str(), nullptr);
+    if (std::isfinite(read)) value = read;
   }
   template <std::size_t N>
   void Text(const char* name, wchar_t (&field)[N]) {
