@@ -327,6 +327,11 @@ class AcDbHatch : public AcDbEntity {
   Acad::ErrorStatus setPatternDouble(bool isDouble);
   bool isSolidFill() const;
   bool associative() const;
+  Acad::ErrorStatus setAssociative(bool isAssociative);
+  // The objects the loops were made from (each loop's 330 groups after its 97), in order.
+  Acad::ErrorStatus getAssocObjIds(AcDbObjectIdArray& ids) const;
+  // Empties every loop's list of the objects it was made from.
+  Acad::ErrorStatus removeAssocObjIds();
   int numLoops() const;
   // Loop type flags (group 92) of each boundary path.
   std::vector<int> nwLoopTypes() const;

@@ -656,4 +656,35 @@ TEST(CompareE2E, ACopyOverAGroupedElementLeavesTheGroupListingWhatIsThere) {
   EXPECT_EQ(saved.out, "['CIRCLE'] [(12.0, 0.0, 0.0)] []\n");
 }
 
+// An associative hatch copied without the polyline it was made from is a plain hatch in drawing
+// one that still shows its loop: it names no object that is not there, and a reader's audit
+// finds nothing to mend.
+TEST(CompareE2E, AnAssociativeHatchCopiedWithoutItsBoundaryIsAPlainHatch) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+      "doc = ezdxf.new('R2018')\n"
+      "square = doc.modelspace().add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 10)], close=True)\n"
+      "hatch = doc.modelspace().add_hatch(color=1)\n"
+      "hatch.associate(hatch.paths.add_polyline_path(square.get_points('xyb'), is_closed=True), [square])\n"
+      "doc.saveas(sys.argv[2])\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      CompareAnswers(setup, one, two, "show\n" + CopyRowAndSaveOne(1) + "close\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for hatch in doc.modelspace().query('HATCH'):\n"
+      "    print(hatch.dxf.associative, [(len(p.vertices), p.source_boundary_objects) for p in hatch.paths])\n"
+      "print([e.dxftype() for e in doc.modelspace()], [f.message for f in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "0 [(4, [])]\n['HATCH'] []\n") << run.out;
+}
+
 }  // namespace
