@@ -286,6 +286,8 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
   std::vector<CString> lines;
   if (!file.ReadLines(path, lines)) {
     read = {};
+    if (nw::resolveExisting(std::wstring_view(path.str())))
+      read.unread = file.GetError().IsEmpty() ? CString(L"it cannot be opened") : file.GetError();
     return FALSE;
   }
   if (lines.empty()) {
@@ -294,7 +296,7 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
     return TRUE;
   }
   ParseMappingLines(lines, sections);
-  read = {std::move(lines), sections, file.GetForm()};
+  read = {std::move(lines), sections, file.GetForm(), {}};
   return TRUE;
 }
 
@@ -313,6 +315,11 @@ CString UnwritableKey(const MappingSections& sections, const MappingSections& re
 }
 
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read) {
+  if (!read.unread.IsEmpty()) {
+    file.SetError(L"It could not be read when the editor opened (" + read.unread +
+                  L"), so a save would drop its mappings. Close the editor and open it again once the file can be read.");
+    return FALSE;
+  }
   if (const CString key = UnwritableKey(sections, read.sections); !key.IsEmpty()) {
     file.SetError(L"The key \"" + key + L"\" cannot be written: a key holds no \"=\" and begins with neither \";\" nor \"[\".");
     return FALSE;
@@ -323,7 +330,7 @@ BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSectio
   // stays one, its linked file written.
   file.SetForm(read.form);
   const BOOL written = file.WriteLines(path, lines);
-  if (written) read = {std::move(lines), sections, read.form};
+  if (written) read = {std::move(lines), sections, read.form, {}};
   return written;
 }
 

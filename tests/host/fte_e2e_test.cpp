@@ -31,6 +31,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/mfc/afxfile.h"
 #include "tests/support/defaultsetup.h"
 #include "tests/support/pgstandard.h"
 #include "tests/support/testenv.h"
@@ -1337,6 +1338,27 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveTheDiskCannotTakeKeepsTheMappingFi
     EXPECT_EQ(nwtest::namesIn(mapping.parent_path()), names);
     EXPECT_TRUE(nwtest::namesIn(temp).empty());
   }
+}
+
+// A commands mapping that another program holds open for writing cannot be read when the editor
+// opens, which then shows empty lists: a save would leave the file holding only what was typed.
+// The save says why it refuses, and the file keeps every mapping.
+TEST(FeatureTableEditorE2E, AMappingEditorThatCouldNotReadTheMappingDoesNotSaveOverIt) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping);
+  CFile held;
+  ASSERT_TRUE(held.Open(mapping.wstring().c_str(), CFile::modeWrite | CFile::shareDenyNone));
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") +
+          "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+          "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nset 504 \"Door\"\nset 505 \"D1\"\nclick 508\n"
+          "click IDOK\nmsgbox ok \"could not be read when the editor opened\"\nwindow 107\nclick IDCANCEL\n"
+          "msgbox yes \"changes will be lost\"\nwindow 4020\nclose\n");
+  held.Close();
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(nwtest::readText(mapping), before);
 }
 
 // A feature shown on its feature-type tab and then edited elsewhere (its colour): the save keeps
