@@ -286,8 +286,6 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
   std::vector<CString> lines;
   if (!file.ReadLines(path, lines)) {
     read = {};
-    if (nw::resolveExisting(std::wstring_view(path.str())))
-      read.unread = file.GetError().IsEmpty() ? CString(L"it cannot be opened") : file.GetError();
     return FALSE;
   }
   if (lines.empty()) {
@@ -296,9 +294,29 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
     return TRUE;
   }
   ParseMappingLines(lines, sections);
-  read = {std::move(lines), sections, file.GetForm(), {}};
+  read = {std::move(lines), sections, file.GetForm()};
   return TRUE;
 }
+
+namespace {
+
+// Why the file at `path` is not the one the edits were made on, or empty when it is (or is not
+// there, and a save makes it): the merge writes what was read, so a save over a file that could
+// not be read, or that another program wrote since, would drop its mappings.
+CString NotAsRead(const CCMTextFile& file, const CString& path, const MappingFileState& read) {
+  if (!nw::resolveExisting(std::wstring_view(path.str()))) return {};
+  CCMTextFile now(file.GetType(), L"\n");
+  std::vector<CString> lines;
+  if (!now.ReadLines(path, lines))
+    return L"It cannot be read (" + now.GetError() +
+           L"), so a save would drop its mappings. Close the editor and open it again once the file can be read.";
+  if (lines != read.lines)
+    return L"It was changed by another save since the editor read it, so this save would drop that change. Close "
+           L"the editor and open it again to edit the file as it is now.";
+  return {};
+}
+
+}  // namespace
 
 CString UnwritableKey(const MappingSections& sections, const MappingSections& readSections) {
   for (std::size_t i = 0; i < sections.size(); ++i) {
@@ -315,9 +333,8 @@ CString UnwritableKey(const MappingSections& sections, const MappingSections& re
 }
 
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read) {
-  if (!read.unread.IsEmpty()) {
-    file.SetError(L"It could not be read when the editor opened (" + read.unread +
-                  L"), so a save would drop its mappings. Close the editor and open it again once the file can be read.");
+  if (const CString problem = NotAsRead(file, path, read); !problem.IsEmpty()) {
+    file.SetError(problem);
     return FALSE;
   }
   if (const CString key = UnwritableKey(sections, read.sections); !key.IsEmpty()) {
@@ -330,7 +347,7 @@ BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSectio
   // stays one, its linked file written.
   file.SetForm(read.form);
   const BOOL written = file.WriteLines(path, lines);
-  if (written) read = {std::move(lines), sections, read.form, {}};
+  if (written) read = {std::move(lines), sections, read.form};
   return written;
 }
 

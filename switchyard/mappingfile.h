@@ -96,20 +96,18 @@ struct MappingFileState {
   std::vector<CString> lines;
   MappingSections sections;
   TextForm form;
-  // Why a file that is there could not be read (held open by another program); empty when it
-  // was read or is not there.
-  CString unread;
 };
 
 // Reads the file into the maps and `read`; FALSE (maps untouched) when it cannot be read, TRUE
-// but maps untouched when it has no line. Without lines `read` is empty but for `unread`.
+// but maps untouched when it has no line. Without lines `read` is empty.
 BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& sections, MappingFileState& read);
 // The first key, new or edited since `readSections`, whose line would not read back as that key
 // (it holds "=", or begins with ";" or "["); empty when there is none.
 CString UnwritableKey(const MappingSections& sections, const MappingSections& readSections);
 // Writes `read` merged with the maps' changes, in place whole or not at all; refuses (FALSE, the
-// error naming it, nothing written) a key UnwritableKey finds, and a file that is there but could
-// not be read, whose mappings the write would drop. On success `read` becomes what was written.
+// error naming it, nothing written) a key UnwritableKey finds, and a file that is there but is
+// not the one `read` holds (it cannot be read, or another program wrote it since), whose mappings
+// the write would drop. On success `read` becomes what was written.
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read);
 
 }  // namespace nw::switchyard
