@@ -9,6 +9,7 @@
 #include "platform/mfc/afxfile.h"
 #include "platform/ui/filedialog.h"
 #include "platform/win/codepage.h"
+#include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
 
@@ -137,9 +138,12 @@ BOOL CCMTextFile::WriteLines(CString path, const std::vector<CString>& lines) {
     m_strError = L"A character cannot be written in the file's 8-bit text.";
     return FALSE;
   }
-  // Put in place whole, so a failed write leaves the file as it was (or none, as there was none).
+  // Put in place whole, so a failed write leaves the file as it was (or none, as there was none);
+  // a file marked read-only is not replaced, as the system refuses to write it.
   const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
-  const int error = target ? nw::writeFileAtomic(target.path, bytes).error : ENOENT;
+  const DWORD attributes = GetFileAttributesW(path);
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  const int error = !target ? ENOENT : readOnly ? EACCES : nw::writeFileAtomic(target.path, bytes).error;
   if (error != 0) {
     m_strError = errorText(CFileException::fromErrno(error, path));
     return FALSE;

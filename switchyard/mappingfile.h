@@ -4,7 +4,7 @@
 // UTF-8 (with or without a byte-order mark) or 8-bit text (each byte one character,
 // U+0000–U+00FF), with its own line end (CR LF or LF); a new file is 8-bit text with the
 // end-of-line text. A line ends with LF or CR LF on reading. A file is put in place whole or not at all: a write that fails (a
-// character 8-bit text cannot hold, a full disk) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
+// character 8-bit text cannot hold, a full disk, a file marked read-only) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
 // host compares keys (without case). A save writes the file as it was read with only the edited
 // entries changed: other lines, sections and the order stay; a file that is a link stays one.
 #pragma once

@@ -1383,6 +1383,21 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveDoesNotGoOverAMappingItDidNotRead)
   }
 }
 
+// A commands mapping marked read-only is not replaced by a save (the system refuses to write it,
+// where before the save put a new file in its place): the save says so and the file stays.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveLeavesAReadOnlyMappingAsItIs) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping);
+  std::filesystem::permissions(mapping, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + kMappingEditorOpenAndInsert +
+                                     MappingEditorRefusedSave("could not be saved"));
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(nwtest::readText(mapping), before);
+}
+
 // A feature shown on its feature-type tab and then edited elsewhere (its colour): the save keeps
 // what the feature stored, since showing a feature changes nothing in it: a block feature's
 // mirrored scale or negative angle, a multiline feature's empty multiline style (the tab shows
