@@ -111,10 +111,10 @@ void AddWord(CrcAccumulator& sink, std::uint32_t word) {
   sink.AddBytes(bytes, sizeof bytes);
 }
 
-// A block reference's attributes and a polyline's or mesh's vertices are entities of their own, so the
-// element's group list holds none of their values: their groups follow it, in order, or
-// elements differing only there (a title block's drawing number, a polyline's later vertex)
-// would compare equal. Certification's data (DcGatherEntityData) stays without them: stored
+// A block reference's attributes and a polyline's or mesh's vertices are entities of their
+// own, so the element's group list holds none of their values: their groups follow it, in
+// order, or elements differing only there (a title block's drawing number, a polyline's later
+// vertex) would compare equal. Certification's data (DcGatherEntityData) stays without them: stored
 // certificates were taken so.
 bool AddSubEntitiesData(const AcDbEntity* entity, CrcAccumulator& sink) {
   std::vector<AcDbObjectId> ids;

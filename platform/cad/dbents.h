@@ -265,7 +265,7 @@ class AcDbPolyFaceMesh : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbPolyFaceMesh)
  public:
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
-  // The VERTEX sub-entities in order (a polyface mesh's face records among them).
+  // The VERTEX sub-entities in order, the face records among them.
   std::vector<AcDbObjectId> nwVertexIds() const;
 };
 
@@ -273,7 +273,7 @@ class AcDbPolygonMesh : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbPolygonMesh)
  public:
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
-  // The VERTEX sub-entities in order (a polyface mesh's face records among them).
+  // The VERTEX sub-entities in order.
   std::vector<AcDbObjectId> nwVertexIds() const;
 };
 
