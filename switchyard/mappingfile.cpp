@@ -9,6 +9,7 @@
 #include "platform/mfc/afxfile.h"
 #include "platform/ui/filedialog.h"
 #include "platform/win/codepage.h"
+#include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
 
@@ -137,9 +138,12 @@ BOOL CCMTextFile::WriteLines(CString path, const std::vector<CString>& lines) {
     m_strError = L"A character cannot be written in the file's 8-bit text.";
     return FALSE;
   }
-  // Put in place whole, so a failed write leaves the file as it was (or none, as there was none).
+  // Put in place whole, so a failed write leaves the file as it was (or none, as there was none);
+  // a file marked read-only is not replaced, as the system refuses to write it.
   const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
-  const int error = target ? nw::writeFileAtomic(target.path, bytes).error : ENOENT;
+  const DWORD attributes = GetFileAttributesW(path);
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  const int error = !target ? ENOENT : readOnly ? EACCES : nw::writeFileAtomic(target.path, bytes).error;
   if (error != 0) {
     m_strError = errorText(CFileException::fromErrno(error, path));
     return FALSE;
@@ -298,6 +302,26 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
   return TRUE;
 }
 
+namespace {
+
+// Why the file at `path` is not the one the edits were made on, or empty when it is (or is not
+// there, and a save makes it): the merge writes what was read, so a save over a file that could
+// not be read, or that another program wrote since, would drop its mappings.
+CString NotAsRead(const CCMTextFile& file, const CString& path, const MappingFileState& read) {
+  if (!nw::resolveExisting(std::wstring_view(path.str()))) return {};
+  CCMTextFile now(file.GetType(), L"\n");
+  std::vector<CString> lines;
+  if (!now.ReadLines(path, lines))
+    return L"It cannot be read (" + now.GetError() +
+           L"), so a save would drop its mappings. Close the editor and open it again once the file can be read.";
+  if (lines != read.lines)
+    return L"It was changed by another save since the editor read it, so this save would drop that change. Close "
+           L"the editor and open it again to edit the file as it is now.";
+  return {};
+}
+
+}  // namespace
+
 CString UnwritableKey(const MappingSections& sections, const MappingSections& readSections) {
   for (std::size_t i = 0; i < sections.size(); ++i) {
     for (const auto& [key, value] : sections[i]) {
@@ -313,6 +337,10 @@ CString UnwritableKey(const MappingSections& sections, const MappingSections& re
 }
 
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read) {
+  if (const CString problem = NotAsRead(file, path, read); !problem.IsEmpty()) {
+    file.SetError(problem);
+    return FALSE;
+  }
   if (const CString key = UnwritableKey(sections, read.sections); !key.IsEmpty()) {
     file.SetError(L"The key \"" + key + L"\" cannot be written: a key holds no \"=\" and begins with neither \";\" nor \"[\".");
     return FALSE;

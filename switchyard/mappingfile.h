@@ -4,7 +4,7 @@
 // UTF-8 (with or without a byte-order mark) or 8-bit text (each byte one character,
 // U+0000–U+00FF), with its own line end (CR LF or LF); a new file is 8-bit text with the
 // end-of-line text. A line ends with LF or CR LF on reading. A file is put in place whole or not at all: a write that fails (a
-// character 8-bit text cannot hold, a full disk) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
+// character 8-bit text cannot hold, a full disk, a file marked read-only) leaves what was there. The editor's seven sections are ordered maps holding one entry per key as the
 // host compares keys (without case). A save writes the file as it was read with only the edited
 // entries changed: other lines, sections and the order stay; a file that is a link stays one.
 #pragma once
@@ -105,8 +105,9 @@ BOOL LoadMappingFile(CCMTextFile& file, const CString& path, MappingSections& se
 // (it holds "=", or begins with ";" or "["); empty when there is none.
 CString UnwritableKey(const MappingSections& sections, const MappingSections& readSections);
 // Writes `read` merged with the maps' changes, in place whole or not at all; refuses (FALSE, the
-// error naming it, nothing written) a key UnwritableKey finds. On success `read` becomes what was
-// written.
+// error naming it, nothing written) a key UnwritableKey finds, and a file that is there but is
+// not the one `read` holds (it cannot be read, or another program wrote it since), whose mappings
+// the write would drop. On success `read` becomes what was written.
 BOOL SaveMappingFile(CCMTextFile& file, const CString& path, const MappingSections& sections, MappingFileState& read);
 
 }  // namespace nw::switchyard

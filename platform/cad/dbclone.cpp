@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/cad/dbdict.h"
+#include "platform/cad/dbents.h"
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbnamerefs.h"
 #include "platform/cad/dbreactor.h"
@@ -170,6 +171,9 @@ class DeepCloner : private CopyIdTranslator {
   // Files again the copies that referred to objects cloned after them, so that those references
   // reach the copies too.
   void translateLateReferences();
+  // An associative hatch copied without every object its loops were made from is associative
+  // to nothing there: such copies are made plain hatches.
+  void detachHatchesFromWhatStayed();
   void cloneSubentities(AcDbStub* source, AcDbStub* clone);
   TableKind tableKindOf(AcDbObjectId table) const {
     for (int k = 0; k < static_cast<int>(TableKind::Count); ++k)
@@ -189,6 +193,8 @@ class DeepCloner : private CopyIdTranslator {
     AcDbObjectId referenced;  // a source object not cloned when the copy was filed
   };
   std::vector<LateReference> lateReferences_;
+  // The associative hatches copied, with their sources.
+  std::vector<std::pair<AcDbStub*, AcDbObjectId>> associativeHatches_;
   // Filing buffers done with, kept with their room for the next copies (one per level of
   // copies filed inside others).
   std::vector<std::string> spareBuffers_;
@@ -293,6 +299,7 @@ Acad::ErrorStatus DeepCloner::clonePrimaries(const AcDbObjectIdArray& ids, AcDbO
     if (Acad::ErrorStatus s = clonePrimary(id, owner); s != Acad::eOk) return s;
   }
   translateLateReferences();
+  detachHatchesFromWhatStayed();
   return Acad::eOk;
 }
 
@@ -407,6 +414,26 @@ void DeepCloner::translateLateReferences() {
       clone->writer = writer;
     }
   }
+}
+
+void DeepCloner::detachHatchesFromWhatStayed() {
+  for (auto [clone, sourceId] : associativeHatches_) {
+    const auto* source = AcDbHatch::cast(sourceObject(sourceId));
+    AcDbObjectIdArray boundary;
+    if (!source || source->getAssocObjIds(boundary) != Acad::eOk || !dest_.materialize(clone)) continue;
+    const bool whole = std::all_of(boundary.begin(), boundary.end(), [&](AcDbObjectId id) {
+      AcDbIdPair pair(id, AcDbObjectId(), false);
+      return map_.compute(pair) && pair.isCloned() && !pair.value().isNull();
+    });
+    auto* hatch = AcDbHatch::cast(clone->object.get());
+    if (whole || !hatch) continue;
+    const bool writer = clone->writer;
+    clone->writer = true;
+    hatch->setAssociative(false);
+    hatch->removeAssocObjIds();
+    clone->writer = writer;
+  }
+  associativeHatches_.clear();
 }
 
 Acad::ErrorStatus DeepCloner::clonePrimary(AcDbObjectId id, AcDbObjectId owner) {
@@ -662,6 +689,8 @@ void DeepCloner::fileInto(AcDbObject& source, AcDbStub* clone) {
     registerApplications(object);
   }
   cloneSubentities(source.objectId().stub(), clone);
+  if (const auto* hatch = AcDbHatch::cast(&source); hatch && hatch->associative())
+    associativeHatches_.emplace_back(clone, source.objectId());
   filingSources_.pop_back();
   filing_.pop_back();
   if (filer) {

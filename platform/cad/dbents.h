@@ -265,7 +265,7 @@ class AcDbPolyFaceMesh : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbPolyFaceMesh)
  public:
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
-  // The VERTEX sub-entities in order (a polyface mesh's face records among them).
+  // The VERTEX sub-entities in order, the face records among them.
   std::vector<AcDbObjectId> nwVertexIds() const;
 };
 
@@ -273,7 +273,7 @@ class AcDbPolygonMesh : public AcDbEntity {
   NW_RX_DECLARE_MEMBERS(AcDbPolygonMesh)
  public:
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
-  // The VERTEX sub-entities in order (a polyface mesh's face records among them).
+  // The VERTEX sub-entities in order.
   std::vector<AcDbObjectId> nwVertexIds() const;
 };
 
@@ -327,6 +327,11 @@ class AcDbHatch : public AcDbEntity {
   Acad::ErrorStatus setPatternDouble(bool isDouble);
   bool isSolidFill() const;
   bool associative() const;
+  Acad::ErrorStatus setAssociative(bool isAssociative);
+  // The objects the loops were made from (each loop's 330 groups after its 97), in order.
+  Acad::ErrorStatus getAssocObjIds(AcDbObjectIdArray& ids) const;
+  // Empties every loop's list of the objects it was made from.
+  Acad::ErrorStatus removeAssocObjIds();
   int numLoops() const;
   // Loop type flags (group 92) of each boundary path.
   std::vector<int> nwLoopTypes() const;

@@ -134,6 +134,27 @@ void AcDbHatch::writePatternDefinition() {
 }
 bool AcDbHatch::isSolidFill() const { return intOf("AcDbHatch", 70, 0) == 1; }
 bool AcDbHatch::associative() const { return intOf("AcDbHatch", 71, 0) == 1; }
+Acad::ErrorStatus AcDbHatch::setAssociative(bool isAssociative) { return writeInt("AcDbHatch", 71, isAssociative ? 1 : 0); }
+Acad::ErrorStatus AcDbHatch::getAssocObjIds(AcDbObjectIdArray& ids) const {
+  ids.clear();
+  for (int i = 0; findGroup("AcDbHatch", 330, i); ++i) ids.append(idOf("AcDbHatch", 330, i));
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbHatch::removeAssocObjIds() {
+  NW_WRITE_GUARD;
+  // A loop's count (97) is followed by its objects; a spline edge's fit point count, also 97,
+  // by its points, which stay.
+  const GroupList groups = sectionGroups("AcDbHatch");
+  GroupList kept;
+  kept.reserve(groups.size());
+  for (std::size_t i = 0; i < groups.size(); ++i) {
+    if (groups[i].code == 330) continue;
+    const bool objectCount = groups[i].code == 97 && i + 1 < groups.size() && groups[i + 1].code == 330;
+    kept.push_back(objectCount ? Group{97, "0"} : groups[i]);
+  }
+  replaceSection("AcDbHatch", kept);
+  return Acad::eOk;
+}
 int AcDbHatch::numLoops() const { return static_cast<int>(intOf("AcDbHatch", 91, 0)); }
 std::vector<int> AcDbHatch::nwLoopTypes() const {
   std::vector<int> types;

@@ -153,13 +153,30 @@ class Parser {
     } else {
       fail("unknown step '" + toUtf8(verb) + "'");
     }
-    if (!done()) fail("unexpected '" + toUtf8(tokens_[pos_].text) + "'");
+    if (!done()) fail(peekQuoted() ? std::string("unexpected further text") : "unexpected '" + toUtf8(tokens_[pos_].text) + "'");
     return step;
   }
 
  private:
   [[noreturn]] void fail(const std::string& reason) const {
-    throw StepSyntaxError(where_ + ": " + reason + ": " + toUtf8(line_));
+    throw StepSyntaxError(where_ + ": " + reason + ": " + shownLine());
+  }
+
+  // The line as an error shows it: every quoted text as "...", since it may be a password typed
+  // into a password box, which the parser cannot tell (a transcript stars it once it is known).
+  std::string shownLine() const {
+    std::wstring shown;
+    for (std::size_t i = 0; i < line_.size(); ++i) {
+      if (line_[i] != L'"') {
+        shown += line_[i];
+        continue;
+      }
+      shown += L"\"...";
+      for (++i; i < line_.size() && line_[i] != L'"'; ++i)
+        if (line_[i] == L'\\') ++i;
+      if (i < line_.size()) shown += L'"';
+    }
+    return toUtf8(shown);
   }
 
   void tokenize() {

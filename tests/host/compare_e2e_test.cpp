@@ -623,4 +623,71 @@ TEST(CompareE2E, ACopyOverAnElementTakesItsExtensionDictionaryAlong) {
   EXPECT_EQ(saved.out, "[(12.0, 0.0, 0.0)] [] []\n");
 }
 
+// A copy over a grouped element: the saved group lists what is in the drawing, the other
+// member and not the element the copy replaced (read from the file's own member handles, as a
+// reader that drops unknown members would hide one).
+TEST(CompareE2E, ACopyOverAGroupedElementLeavesTheGroupListingWhatIsThere) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, end in ((sys.argv[1], 10), (sys.argv[2], 12)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    line = doc.modelspace().add_line((0, 0), (end, 0))\n"
+      "    circle = doc.modelspace().add_circle((5, 5), 3)\n"
+      "    doc.groups.new('PAIR').extend([line, circle])\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      CompareAnswers(setup, one, two, CopyRowAndSaveOne(0) + "close\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "lines = open(sys.argv[1]).read().splitlines()\n"
+      "tags = [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]\n"
+      "handles = {v: tags[i - 1][1] for i, (c, v) in enumerate(tags) if c == '5'}\n"
+      "members, inside = [], False\n"
+      "for c, v in tags:\n"
+      "    if c == '0': inside = v == 'GROUP'\n"
+      "    elif inside and c == '340': members.append(handles.get(v, 'nothing'))\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print(members, [tuple(l.dxf.end) for l in doc.modelspace().query('LINE')], [f.message for f in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "['CIRCLE'] [(12.0, 0.0, 0.0)] []\n");
+}
+
+// An associative hatch copied without the polyline it was made from is a plain hatch in drawing
+// one that still shows its loop: it names no object that is not there, and a reader's audit
+// finds nothing to mend.
+TEST(CompareE2E, AnAssociativeHatchCopiedWithoutItsBoundaryIsAPlainHatch) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+      "doc = ezdxf.new('R2018')\n"
+      "square = doc.modelspace().add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 10)], close=True)\n"
+      "hatch = doc.modelspace().add_hatch(color=1)\n"
+      "hatch.associate(hatch.paths.add_polyline_path(square.get_points('xyb'), is_closed=True), [square])\n"
+      "doc.saveas(sys.argv[2])\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      CompareAnswers(setup, one, two, "show\n" + CopyRowAndSaveOne(1) + "close\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for hatch in doc.modelspace().query('HATCH'):\n"
+      "    print(hatch.dxf.associative, [(len(p.vertices), p.source_boundary_objects) for p in hatch.paths])\n"
+      "print([e.dxftype() for e in doc.modelspace()], [f.message for f in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "0 [(4, [])]\n['HATCH'] []\n") << run.out;
+}
+
 }  // namespace

@@ -133,6 +133,28 @@ TEST(Driving, TheTranscriptKeepsTheQuickCheckResultsWithTheirControlIds) {
   EXPECT_NE(text.find("set 4001 \"***"), std::string::npos) << text;
 }
 
+// A line the answers cannot parse is named with its reason, but its quoted texts are not shown:
+// the parser cannot tell a password from another text there (a typo in the verb, a word too
+// many), and the error goes to the standard error output and the logs that keep it.
+TEST(Driving, ALineThatDoesNotParseNeverShowsItsTexts) {
+  const DefaultSetup setup;
+  const struct {
+    std::string line, shown;
+  } cases[] = {
+      {"set 4001 \"Second-Secret-7\" x", ":3: unexpected 'x': set 4001 \"...\" x"},
+      {"sett 4001 \"Second-Secret-7\"", ":3: unknown step 'sett': sett 4001 \"...\""},
+      {"set 4001 \"Second-Secret-7\" \"again\"", ":3: unexpected further text: set 4001 \"...\" \"...\""},
+      {"set 4001 \"Second-Secret-7", ":3: unterminated quoted text: set 4001 \"..."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto result = setup.host({"-c", "QVSDBCONNECT"}, "window 4000\nset 4000 \"demo\"\n" + c.line + "\n");
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_NE(result.err.find(c.shown), std::string::npos) << result.err;
+    for (const std::string& seen : {result.out, result.err}) EXPECT_EQ(seen.find("Second-Secret"), std::string::npos) << seen;
+  }
+}
+
 // A refused set step is shown starred where it may hold a password: typed into a password edit,
 // or aimed at a control that closed (the login dialog closes before its box says the password
 // was wrong). A plain field's text stays readable.

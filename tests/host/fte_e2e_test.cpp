@@ -33,7 +33,9 @@
 #include <variant>
 #include <vector>
 
+#include "platform/mfc/afxfile.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/hostterminal.h"
 #include "tests/support/pgstandard.h"
 #include "tests/support/testenv.h"
 
@@ -1415,6 +1417,63 @@ TEST(FeatureTableEditorE2E, AMappingEditorSaveTheDiskCannotTakeKeepsTheMappingFi
     EXPECT_EQ(nwtest::namesIn(mapping.parent_path()), names);
     EXPECT_TRUE(nwtest::namesIn(temp).empty());
   }
+}
+
+// The editor's steps from the feature table editor to a mapping entry Door = D1 typed on the
+// Layers / Levels page, and from its Save, which is refused naming `refusal`, to the end.
+const std::string kMappingEditorOpenAndInsert =
+    "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+    "window 4035\nclick 40031\nwindow 107\nselect 12320 3\nset 504 \"Door\"\nset 505 \"D1\"\nclick 508\n";
+std::string MappingEditorRefusedSave(const std::string& refusal) {
+  return "window 107\nclick IDOK\nmsgbox ok \"" + refusal +
+         "\"\nwindow 107\nclick IDCANCEL\nmsgbox yes \"changes will be lost\"\nwindow 4020\nclose\n";
+}
+
+// A save merges the edits into the file as the editor read it, so it must not go over a file
+// that is not that one: one another program held open for writing when the editor opened (the
+// editor then showed empty lists, and the save left the file holding only Door = D1), and one
+// another save changed while the editor was open (its change was dropped). The save says why it
+// refuses, and the file keeps every mapping.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveDoesNotGoOverAMappingItDidNotRead) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping);
+  {
+    SCOPED_TRACE("held open by another program");
+    CFile held;
+    ASSERT_TRUE(held.Open(mapping.wstring().c_str(), CFile::modeWrite | CFile::shareDenyNone));
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   setup.loginAnswers("admin") + kMappingEditorOpenAndInsert +
+                                       MappingEditorRefusedSave("It cannot be read"));
+    held.Close();
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(nwtest::readText(mapping), before);
+  }
+  {
+    SCOPED_TRACE("changed by another save");
+    const std::string changed = before + "[Colors]\nred = 9\n";
+    const nwtest::TerminalTurn otherSave{"Commands Mapping", [&] { nwtest::writeText(mapping, changed); },
+                                         MappingEditorRefusedSave("changed by another save")};
+    const auto run = nwtest::hostOnTerminal(setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                            setup.loginAnswers("admin") + kMappingEditorOpenAndInsert, &otherSave);
+    EXPECT_NE(run.out.find("changed by another save since the editor read it"), std::string::npos) << run.out;
+    EXPECT_EQ(nwtest::readText(mapping), changed);
+  }
+}
+
+// A commands mapping marked read-only is not replaced by a save (the system refuses to write it,
+// where before the save put a new file in its place): the save says so and the file stays.
+TEST(FeatureTableEditorE2E, AMappingEditorSaveLeavesAReadOnlyMappingAsItIs) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path mapping = setup / "server/config/commands.mapping";
+  const std::string before = nwtest::readText(mapping);
+  std::filesystem::permissions(mapping, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                            std::filesystem::perms::others_read);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + kMappingEditorOpenAndInsert +
+                                     MappingEditorRefusedSave("could not be saved"));
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(nwtest::readText(mapping), before);
 }
 
 // A feature shown on its feature-type tab and then edited elsewhere (its colour): the save keeps

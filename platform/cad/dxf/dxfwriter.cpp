@@ -67,7 +67,10 @@ class TagText {
         out_ += text->second;
         return;
       }
-    tag(0, impl_.dxfNameOf(stub));
+    const std::string& name = impl_.dxfNameOf(stub);
+    tag(0, name);
+    // A group keeps its erased members for an undo, but lists only what is in the drawing.
+    const bool group = name == "GROUP";
     if (const auto* style = stub->object ? AcDbDimStyleTableRecord::cast(stub->object.get()) : nullptr) {
       GroupList list = DxfWriter::objectGroups(*style);
       subclassMarkers(*style, list);
@@ -77,8 +80,9 @@ class TagText {
     } else if (stub->object) {
       GroupList list = DxfWriter::objectGroups(*stub->object);
       subclassMarkers(*stub->object, list);
+      if (group) std::erase_if(list, [this](const Group& g) { return goneMember(g.code, g.value); });
       groups(list);
-    } else if (const bool owned = ownerWanted(*stub); owned || !storedAsRead(*stub)) {
+    } else if (const bool owned = ownerWanted(*stub); owned || group || !storedAsRead(*stub)) {
       // The handle is the stub's: a duplicate handle repaired on reading gets its new one. An
       // object read from R12 gets its handle and owner first, as R2000 on have them.
       if (owned) {
@@ -93,12 +97,21 @@ class TagText {
           if (!owned) tag(t.code, dxf::handleText(stub->handle));
           continue;
         }
+        if (group && goneMember(t.code, impl_.value(t))) continue;
         tag(t.code, impl_.value(t));
       }
     }
     auto subs = impl_.subentities.find(const_cast<AcDbStub*>(stub));
     if (subs != impl_.subentities.end())
       for (AcDbObjectId sub : subs->second) object(sub);
+  }
+
+  // Whether a group's member (340) names an object that is erased or not in the drawing.
+  bool goneMember(int code, std::string_view value) const {
+    std::uint64_t handle = 0;
+    if (code != 340 || !dxf::parseHandle(value, handle)) return false;
+    const AcDbStub* member = impl_.stubOf(handle);
+    return member == nullptr || member->erased;
   }
 
   // A table or table record read from R12 has no subclass markers, which R2000 on lay a

@@ -577,4 +577,60 @@ TEST_F(Clone, PurgeKeepsWhatIsReferenced) {
   EXPECT_EQ(ids, AcDbObjectIdArray({unused}));
 }
 
+
+// An associative hatch stays so when the polyline it was made from is copied with it, naming the
+// copy; copied alone, into another drawing or within its own, it becomes a plain hatch that
+// names no object.
+TEST(CloneFiles, AnAssociativeHatchStaysSoOnlyWithItsBoundary) {
+  nwtest::TempDir dir;
+  const std::filesystem::path file = dir / "hatch.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.new('R2018')\n"
+      "square = doc.modelspace().add_lwpolyline([(0, 0), (10, 0), (10, 10), (0, 10)], close=True)\n"
+      "hatch = doc.modelspace().add_hatch(color=1)\n"
+      "hatch.associate(hatch.paths.add_polyline_path(square.get_points('xyb'), is_closed=True), [square])\n"
+      "doc.saveas(sys.argv[1])\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, file.string()}).exitCode, 0);
+  AcDbDatabase source(false, true);
+  ASSERT_EQ(source.readDwgFile(file.wstring().c_str()), Acad::eOk);
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, source.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  const std::vector<AcDbObjectId> ids = space->nwEntityIds();  // the polyline, the hatch
+  space->close();
+  ASSERT_EQ(ids.size(), 2u);
+  const auto copiedHatch = [&](AcDbDatabase& into, const AcDbObjectIdArray& copied, bool wblock, AcDbIdMapping& map) {
+    const Acad::ErrorStatus status = wblock ? source.wblockCloneObjects(copied, into.modelSpaceId(), map, AcDb::kDrcIgnore)
+                                            : source.deepCloneObjects(copied, into.modelSpaceId(), map);
+    EXPECT_EQ(status, Acad::eOk);
+    AcDbHatch* hatch = nullptr;
+    EXPECT_EQ(acdbOpenObject(hatch, cloneOf(map, ids[1]), AcDb::kForRead), Acad::eOk);
+    return hatch;
+  };
+  {
+    AcDbDatabase target(true, true);
+    AcDbIdMapping map;
+    AcDbHatch* hatch = copiedHatch(target, AcDbObjectIdArray{ids[0], ids[1]}, true, map);
+    ASSERT_NE(hatch, nullptr);
+    AcDbObjectIdArray boundary;
+    hatch->getAssocObjIds(boundary);
+    EXPECT_TRUE(hatch->associative());
+    EXPECT_EQ(boundary, AcDbObjectIdArray{cloneOf(map, ids[0])});
+    hatch->close();
+  }
+  for (const bool wblock : {true, false}) {
+    SCOPED_TRACE(wblock ? "into another drawing" : "within its own");
+    AcDbDatabase target(true, true);
+    AcDbIdMapping map;
+    AcDbHatch* hatch = copiedHatch(wblock ? target : source, AcDbObjectIdArray{ids[1]}, wblock, map);
+    ASSERT_NE(hatch, nullptr);
+    AcDbObjectIdArray boundary;
+    hatch->getAssocObjIds(boundary);
+    EXPECT_FALSE(hatch->associative());
+    EXPECT_TRUE(boundary.empty());
+    EXPECT_EQ(hatch->numLoops(), 1);
+    hatch->close();
+  }
+}
+
 }  // namespace
