@@ -134,6 +134,9 @@ class AcadConformDialog : public CDialog {
   void ClearSuggestions();
   // Disables the eleven buttons of stepping, zooming, hiding, watermark and suggestions.
   void DisableActionButtons();
+  // Drops the analysis of a run that ended (its groups, steps, suggestions and previews) and
+  // disables every control that acts on an element, until the next Start.
+  void ForgetAnalysis();
   // Deletes the dialog's feature tables and the suggested-features table, empties the names.
   void ReleaseDialogTables();
   // Every entity of the current space visible again; the hide button reads "Hide >>".

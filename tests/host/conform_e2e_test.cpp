@@ -990,3 +990,35 @@ TEST(ConformE2E, WithoutRangesAChangeTakesTheFeaturesOwnValues) {
                             "print(line.dxf.color, line.dxf.lineweight)\n");
   EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "1 50\n");
 }
+
+// "Change Feature Tables" in the middle of a run ends it: the window is back at "Press <Start>"
+// with nothing to act on, so Change, Delete and the other steps of the run ended are greyed (where
+// a Change asked to open the drawing "()" again) until a new Start, which then conforms as ever.
+TEST(ConformE2E, ChangingTheFeatureTablesMidRunLeavesNothingToActOnUntilTheNextStart) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                            "doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                            "doc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const std::string start = "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\n" + start + "show\n" +
+                                  "command \"Change Feature Tables\"\nwindow 4003\nclick IDOK\nwindow 4012\nshow\n" +
+                                  start + "click 7\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t reset = run.out.find("Press <Start> to begin.", run.out.find("Unmatched Linear feature"));
+  ASSERT_NE(reset, std::string::npos) << run.out;
+  const std::string shown = run.out.substr(reset, run.out.find("Scan Criteria", reset) - reset);
+  for (const char* greyed : {"IDIGNORE Button \"&Ignore\" (disabled)", "IDYES Button \"Ignore All\" (disabled)",
+                             "IDNO Button \"&Change\" (disabled)", "IDCLOSE Button \"Change &All\" (disabled)",
+                             "11 Button \"Su&ggest\" (disabled)", "4199 Edit \"\" (disabled)"})
+    EXPECT_NE(shown.find(greyed), std::string::npos) << greyed << "\n" << shown;
+  const std::size_t menu = run.out.rfind("menu:", reset);
+  EXPECT_LT(run.out.find("\"&Delete\" 40057 (disabled)", menu), reset) << run.out.substr(menu, reset - menu);
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Walls'", reset), std::string::npos) << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\nprint(ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0].dxf.color)\n");
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "1\n");
+}
