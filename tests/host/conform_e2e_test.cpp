@@ -1022,3 +1022,31 @@ TEST(ConformE2E, ChangingTheFeatureTablesMidRunLeavesNothingToActOnUntilTheNextS
   nwtest::writeText(script, "import sys, ezdxf\nprint(ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0].dxf.color)\n");
   EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "1\n");
 }
+
+// Undo All at the end of the drawing takes every change back, so the window goes back to the
+// first element (where it stayed at "End of Drawing File." with every step greyed, the walls
+// faulty again and nothing left to conform them with); conforming them again saves them so.
+TEST(ConformE2E, UndoAllAtTheEndOfTheDrawingGoesBackToTheFirstElement) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                            "for y in range(3):\n"
+                            "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                            "doc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n"
+                                                     "click 8\nclick 4\nshow\nclick 4444\nshow\nclick 8\nclick 4\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t undone = run.out.find("End of Drawing File.\\r\\n\\r\\n3 unmatched features");
+  ASSERT_NE(undone, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Element 1 of 3 elements in current symbology.", undone), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("End of Drawing File.\\r\\n\\r\\n3 unmatched features\\r\\n\\r\\n3 were conformed", undone + 1),
+            std::string::npos)
+      << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "print([l.dxf.color for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')])\n");
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "[1, 1, 1]\n");
+}
