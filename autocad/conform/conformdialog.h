@@ -252,6 +252,8 @@ class AcadConformDialog : public CDialog {
   // symbology twice in a row).
   void OnSuggest();
   void ShowFeatureAddedText();
+  // Takes the newest suggestion out of the suggestions table, which the close would export.
+  void TakeBackLastSuggestion();
   // The list's columns "Feature Name" and "Score" and the header arrows.
   void SetupSuggestionList();
   // Column 0 inserts a row, any other column sets that column's text of the row.
@@ -335,7 +337,13 @@ class AcadConformDialog : public CDialog {
   RECT m_infoLabelPlacement{};
   bool m_showPreview = false;
   std::unique_ptr<DialogLayoutAnchor> m_infoEditMargins;
-  std::vector<SymbologyGroup*> m_suggestedGroups;  // not owned
+  // One suggestion of this run: the group it was made from and the rows it added to the
+  // suggestions table, so an Undo can take it back.
+  struct SuggestionStep {
+    SymbologyGroup* group = nullptr;  // not owned
+    std::vector<int> rowIds;
+  };
+  std::vector<SuggestionStep> m_suggestedGroups;
   CStringList m_tableNames;
   std::map<CString, std::unique_ptr<FeatureTable>> m_tables;
   std::map<int, Feature*> m_listItems;  // unfiltered row index to feature; not owned

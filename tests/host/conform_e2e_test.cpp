@@ -1050,3 +1050,32 @@ TEST(ConformE2E, UndoAllAtTheEndOfTheDrawingGoesBackToTheFirstElement) {
                             "print([l.dxf.color for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')])\n");
   EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "[1, 1, 1]\n");
 }
+
+// Undo right after a Suggest, or after its Next, takes back the suggestion alone: the window is
+// back at the suggested element, the Change made before it stays (where the Undo took it back
+// and left the suggestion), and the close offers no export, as nothing is left to export.
+TEST(ConformE2E, UndoAfterASuggestionTakesBackTheSuggestionAlone) {
+  for (const std::string next : {"", "click 4\n"}) {
+    SCOPED_TRACE(next.empty() ? "right after the Suggest" : "after its Next");
+    const nwtest::DefaultSetup setup;
+    const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+    std::filesystem::create_directories(drawing.parent_path());
+    nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                              "for y in range(3):\n"
+                              "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                              "doc.saveas(sys.argv[1])\n");
+    ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n"
+                                    "click 7\nclick 4\nclick 11\nwindow 4920\nset 4922 \"Grey walls\"\nclick IDOK\n"
+                                    "window 4012\n" + next + "click 4443\nshow\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Element 2 of 3 elements in current symbology."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("export suggested features"), std::string::npos) << run.out;
+    nwtest::writeText(script, "import sys, ezdxf\n"
+                              "print([l.dxf.color for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')])\n");
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "[1, 7, 7]\n");
+    EXPECT_EQ(setup.standardsSql("SELECT count(*) FROM sqlite_master WHERE name = 'Table_Suggested_Features';"), "0\n");
+  }
+}
