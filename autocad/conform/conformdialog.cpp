@@ -245,6 +245,7 @@ void AcadConformDialog::ForgetAnalysis() {
   m_history.clear();
   m_cursor.Reset();
   m_suggestedGroups.clear();
+  m_suggestedCount = 0;
   ClearSuggestions();
   ClearPreviewPanel();
   DisableActionButtons();
