@@ -252,7 +252,8 @@ class AcadConformDialog : public CDialog {
   // symbology twice in a row).
   void OnSuggest();
   void ShowFeatureAddedText();
-  // Takes the newest suggestion out of the suggestions table, which the close would export.
+  // Takes the newest suggestion out of the suggestions table, which the close would export (Undo,
+  // Undo All).
   void TakeBackLastSuggestion();
   // The list's columns "Feature Name" and "Score" and the header arrows.
   void SetupSuggestionList();

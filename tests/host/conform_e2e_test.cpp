@@ -1053,10 +1053,21 @@ TEST(ConformE2E, UndoAllAtTheEndOfTheDrawingGoesBackToTheFirstElement) {
 
 // Undo right after a Suggest, or after its Next, takes back the suggestion alone: the window is
 // back at the suggested element, the Change made before it stays (where the Undo took it back
-// and left the suggestion), and the close offers no export, as nothing is left to export.
+// and left the suggestion). Undo All takes back the Change and the suggestion. Either way the
+// close offers no export, as nothing is left to export.
 TEST(ConformE2E, UndoAfterASuggestionTakesBackTheSuggestionAlone) {
-  for (const std::string next : {"", "click 4\n"}) {
-    SCOPED_TRACE(next.empty() ? "right after the Suggest" : "after its Next");
+  const struct {
+    const char* name;
+    const char* steps;  // after the Suggest
+    const char* element;
+    const char* colours;
+  } cases[] = {
+      {"Undo right after the Suggest", "click 4443\n", "Element 2 of 3", "[1, 7, 7]\n"},
+      {"Undo after its Next", "click 4\nclick 4443\n", "Element 2 of 3", "[1, 7, 7]\n"},
+      {"Undo All", "click 4444\n", "Element 1 of 3", "[7, 7, 7]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
     const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
     std::filesystem::create_directories(drawing.parent_path());
@@ -1069,13 +1080,13 @@ TEST(ConformE2E, UndoAfterASuggestionTakesBackTheSuggestionAlone) {
                                  drawing.string()},
                                 setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n"
                                     "click 7\nclick 4\nclick 11\nwindow 4920\nset 4922 \"Grey walls\"\nclick IDOK\n"
-                                    "window 4012\n" + next + "click 4443\nshow\nclose\n");
+                                    "window 4012\n" + std::string(c.steps) + "show\nclose\n");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_NE(run.out.find("Element 2 of 3 elements in current symbology."), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(std::string(c.element) + " elements in current symbology."), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("export suggested features"), std::string::npos) << run.out;
     nwtest::writeText(script, "import sys, ezdxf\n"
                               "print([l.dxf.color for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')])\n");
-    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "[1, 7, 7]\n");
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, c.colours);
     EXPECT_EQ(setup.standardsSql("SELECT count(*) FROM sqlite_master WHERE name = 'Table_Suggested_Features';"), "0\n");
   }
 }
