@@ -114,6 +114,8 @@ bool ConformCursor::Step(int stepAction, const ConformGroupMap& layouts, const C
   action = stepAction;
   writeFailed = false;
   if (stepAction == kConformStart) {
+    // Back at the first element (a Start, or an Undo All from the end of the drawing).
+    atEnd = false;
     if (!xrefs.empty() && FirstGroup(xrefs)) {
       AfxMessageBox(kFixingXrefsFirstText, MB_OK | MB_ICONINFORMATION);
       inXrefs = true;

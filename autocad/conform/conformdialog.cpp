@@ -240,6 +240,20 @@ void AcadConformDialog::DisableActionButtons() {
     if (CWnd* button = GetDlgItem(id)) button->EnableWindow(FALSE);
 }
 
+void AcadConformDialog::ForgetAnalysis() {
+  ReleaseGroupMaps();
+  m_history.clear();
+  m_cursor.Reset();
+  m_suggestedGroups.clear();
+  m_suggestedCount = 0;
+  ClearSuggestions();
+  ClearPreviewPanel();
+  DisableActionButtons();
+  if (GetSafeHwnd() == nullptr) return;
+  for (int id : {kChangeToEdit, kClearButton})
+    if (CWnd* control = GetDlgItem(id)) control->EnableWindow(FALSE);
+}
+
 void AcadConformDialog::OnTimer(UINT_PTR id) {
   if (id == kHighlightTimer) ToolsDisplay::Instance()->ToggleHighlight(false);
 }

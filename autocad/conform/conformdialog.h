@@ -134,6 +134,9 @@ class AcadConformDialog : public CDialog {
   void ClearSuggestions();
   // Disables the eleven buttons of stepping, zooming, hiding, watermark and suggestions.
   void DisableActionButtons();
+  // Drops the analysis of a run that ended (its groups, steps, suggestions and previews) and
+  // disables every control that acts on an element, until the next Start.
+  void ForgetAnalysis();
   // Deletes the dialog's feature tables and the suggested-features table, empties the names.
   void ReleaseDialogTables();
   // Every entity of the current space visible again; the hide button reads "Hide >>".
@@ -249,6 +252,9 @@ class AcadConformDialog : public CDialog {
   // symbology twice in a row).
   void OnSuggest();
   void ShowFeatureAddedText();
+  // Takes the newest suggestion out of the suggestions table, which the close would export (Undo,
+  // Undo All).
+  void TakeBackLastSuggestion();
   // The list's columns "Feature Name" and "Score" and the header arrows.
   void SetupSuggestionList();
   // Column 0 inserts a row, any other column sets that column's text of the row.
@@ -332,7 +338,13 @@ class AcadConformDialog : public CDialog {
   RECT m_infoLabelPlacement{};
   bool m_showPreview = false;
   std::unique_ptr<DialogLayoutAnchor> m_infoEditMargins;
-  std::vector<SymbologyGroup*> m_suggestedGroups;  // not owned
+  // One suggestion of this run: the group it was made from and the rows it added to the
+  // suggestions table, so an Undo can take it back.
+  struct SuggestionStep {
+    SymbologyGroup* group = nullptr;  // not owned
+    std::vector<int> rowIds;
+  };
+  std::vector<SuggestionStep> m_suggestedGroups;
   CStringList m_tableNames;
   std::map<CString, std::unique_ptr<FeatureTable>> m_tables;
   std::map<int, Feature*> m_listItems;  // unfiltered row index to feature; not owned

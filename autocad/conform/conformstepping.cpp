@@ -4,6 +4,7 @@
 // of the cursor with the drawing, and switching layouts under the document lock.
 #include <exception>
 #include <initializer_list>
+#include <set>
 #include <thread>
 
 #include "autocad/common/acadgfxdocs.h"
@@ -371,7 +372,7 @@ void AcadConformDialog::OnSuggest() {
   SymbologyGroup* group = CurrentGroup();
   if (group == nullptr) return;
   if (!m_history.empty() && m_history.back().action == kConformSuggest && !m_suggestedGroups.empty() &&
-      SameSymbology(group->symbology, m_suggestedGroups.back()->symbology)) {
+      SameSymbology(group->symbology, m_suggestedGroups.back().group->symbology)) {
     MessageBoxW(GetSafeHwnd(), L"Already added.", kTitle, MB_OK | MB_ICONWARNING);
     return;
   }
@@ -387,9 +388,16 @@ void AcadConformDialog::OnSuggest() {
   dialog.SetCommands(m_commands);
   dialog.SetDrawing(m_drawingPath);
   dialog.SetSuggestionTable(m_suggestedTable);
+  std::set<int> rowsBefore;
+  if (m_suggestedTable)
+    for (const std::unique_ptr<Feature>& row : m_suggestedTable->Features()) rowsBefore.insert(row->Id);
   if (dialog.DoModal() == IDOK) {
     m_suggestedCount += dialog.AddedRows();
-    m_suggestedGroups.push_back(group);
+    SuggestionStep step{group, {}};
+    if (m_suggestedTable)
+      for (const std::unique_ptr<Feature>& row : m_suggestedTable->Features())
+        if (rowsBefore.count(row->Id) == 0) step.rowIds.push_back(row->Id);
+    m_suggestedGroups.push_back(std::move(step));
     StepToNextGroup(kConformSuggest);
     ShowFeatureAddedText();
   }
@@ -400,7 +408,7 @@ void AcadConformDialog::ShowFeatureAddedText() {
   try {
     if (m_suggestedGroups.empty()) return;
     Feature feature;
-    feature.SetSymbology(m_suggestedGroups.back()->symbology);
+    feature.SetSymbology(m_suggestedGroups.back().group->symbology);
     feature.Commands = m_commands;
     feature.UpdateKeyins(10, false);
     feature.SetNameFromSymbology(true);
@@ -410,6 +418,15 @@ void AcadConformDialog::ShowFeatureAddedText() {
     if (GetSafeHwnd() != nullptr) SetDlgItemText(kMessageEdit, m_message);
   } catch (const std::exception&) {
   }
+}
+
+void AcadConformDialog::TakeBackLastSuggestion() {
+  if (m_suggestedGroups.empty()) return;
+  const SuggestionStep step = std::move(m_suggestedGroups.back());
+  m_suggestedGroups.pop_back();
+  if (!m_suggestedTable) return;
+  for (int id : step.rowIds)
+    if (m_suggestedTable->DeleteFeature(id)) --m_suggestedCount;
 }
 
 void AcadConformDialog::StartIdleWait() {
@@ -428,6 +445,14 @@ void AcadConformDialog::OnUndo() {
   if (GetUndoMarkCount() <= 0) {
     acedUpdateDisplayPause(false);
     MessageBoxW(GetSafeHwnd(), L"Normwright can not complete Undo operation.\r\nPlease, restart conform process.", kTitle, MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  // A suggestion not yet passed by Next changed nothing in the drawing: an undo step there
+  // would take back the change before it.
+  if (m_lastAction == kConformSuggest) {
+    TakeBackLastSuggestion();
+    ShowCurrentElement();
+    StepToNextGroup(kConformNext);
     return;
   }
   if (IsUnrecordedChange(m_lastAction)) {
@@ -465,7 +490,7 @@ void AcadConformDialog::OnIdleAfterUndo() {
   if (action == kConformIgnore || action == kConformIgnoreAll || action == kConformSuggest) {
     m_history.pop_back();
     m_cursor = m_history.back();
-    if (action == kConformSuggest && !m_suggestedGroups.empty()) m_suggestedGroups.pop_back();
+    if (action == kConformSuggest) TakeBackLastSuggestion();
     ShowCurrentElement();
     StepToNextGroup(kConformNext);
   }
@@ -493,6 +518,8 @@ void AcadConformDialog::OnUndoAll() {
 }
 
 void AcadConformDialog::OnIdleAfterUndoAll() {
+  // Suggestions are made in the current drawing only, whose every step Undo All takes back.
+  while (!m_suggestedGroups.empty()) TakeBackLastSuggestion();
   int action = kConformStart;
   if (!m_history.empty() && m_history.front().inXrefs) {
     MessageBoxW(GetSafeHwnd(), L"Normwright can not undo actions in xref files.\r\nOnly changes in current file will be undone.", kTitle, MB_OK);

@@ -172,11 +172,8 @@ BOOL AcadConformDialog::OnInitDialog() {
     criteria->m_commands = m_commands;
     if (criteria->CreateModeless(this)) m_scanCriteriaWindow = std::move(criteria);
   }
-  if (CWnd* edit = GetDlgItem(kChangeToEdit)) edit->EnableWindow(FALSE);
-  OnChangeToEdited();
-  if (CWnd* clear = GetDlgItem(kClearButton)) clear->EnableWindow(FALSE);
+  ForgetAnalysis();
   m_list.ModifyStyle(LVS_SINGLESEL, 0);
-  DisableActionButtons();
   SetDlgItemText(kZoomButton, L"Out >>");
   SetDlgItemText(kHideButton, L"Hide >>");
   m_infoEditPlacement = PlacementInDialog(*this, kChosenInfo);
@@ -383,6 +380,8 @@ void AcadConformDialog::OnChangeFeatureTables() {
     const int result = nw::plugin::RunTableSelectionGate(manager, false);
     if (result == nw::plugin::kGateGo) {
       EndConform();
+      // The run's elements, suggestions and steps went with it: nothing is left to act on.
+      ForgetAnalysis();
       m_tableNames.RemoveAll();
       const CStringList& selection = manager.selectTables.selection;
       for (POSITION at = selection.GetHeadPosition(); at != nullptr;) m_tableNames.AddTail(selection.GetNext(at));

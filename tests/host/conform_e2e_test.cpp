@@ -990,3 +990,103 @@ TEST(ConformE2E, WithoutRangesAChangeTakesTheFeaturesOwnValues) {
                             "print(line.dxf.color, line.dxf.lineweight)\n");
   EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "1 50\n");
 }
+
+// "Change Feature Tables" in the middle of a run ends it: the window is back at "Press <Start>"
+// with nothing to act on, so Change, Delete and the other steps of the run ended are greyed (where
+// a Change asked to open the drawing "()" again) until a new Start, which then conforms as ever.
+TEST(ConformE2E, ChangingTheFeatureTablesMidRunLeavesNothingToActOnUntilTheNextStart) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                            "doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                            "doc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const std::string start = "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\n" + start + "show\n" +
+                                  "command \"Change Feature Tables\"\nwindow 4003\nclick IDOK\nwindow 4012\nshow\n" +
+                                  start + "click 7\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t reset = run.out.find("Press <Start> to begin.", run.out.find("Unmatched Linear feature"));
+  ASSERT_NE(reset, std::string::npos) << run.out;
+  const std::string shown = run.out.substr(reset, run.out.find("Scan Criteria", reset) - reset);
+  for (const char* greyed : {"IDIGNORE Button \"&Ignore\" (disabled)", "IDYES Button \"Ignore All\" (disabled)",
+                             "IDNO Button \"&Change\" (disabled)", "IDCLOSE Button \"Change &All\" (disabled)",
+                             "11 Button \"Su&ggest\" (disabled)", "4199 Edit \"\" (disabled)"})
+    EXPECT_NE(shown.find(greyed), std::string::npos) << greyed << "\n" << shown;
+  const std::size_t menu = run.out.rfind("menu:", reset);
+  EXPECT_LT(run.out.find("\"&Delete\" 40057 (disabled)", menu), reset) << run.out.substr(menu, reset - menu);
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Walls'", reset), std::string::npos) << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\nprint(ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')[0].dxf.color)\n");
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "1\n");
+}
+
+// Undo All at the end of the drawing takes every change back, so the window goes back to the
+// first element (where it stayed at "End of Drawing File." with every step greyed, the walls
+// faulty again and nothing left to conform them with); conforming them again saves them so.
+TEST(ConformE2E, UndoAllAtTheEndOfTheDrawingGoesBackToTheFirstElement) {
+  const nwtest::DefaultSetup setup;
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                            "for y in range(3):\n"
+                            "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                            "doc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n"
+                                                     "click 8\nclick 4\nshow\nclick 4444\nshow\nclick 8\nclick 4\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t undone = run.out.find("End of Drawing File.\\r\\n\\r\\n3 unmatched features");
+  ASSERT_NE(undone, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Element 1 of 3 elements in current symbology.", undone), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("End of Drawing File.\\r\\n\\r\\n3 unmatched features\\r\\n\\r\\n3 were conformed", undone + 1),
+            std::string::npos)
+      << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\n"
+                            "print([l.dxf.color for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')])\n");
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "[1, 1, 1]\n");
+}
+
+// Undo right after a Suggest, or after its Next, takes back the suggestion alone: the window is
+// back at the suggested element, the Change made before it stays (where the Undo took it back
+// and left the suggestion). Undo All takes back the Change and the suggestion. Either way the
+// close offers no export, as nothing is left to export.
+TEST(ConformE2E, UndoAfterASuggestionTakesBackTheSuggestionAlone) {
+  const struct {
+    const char* name;
+    const char* steps;  // after the Suggest
+    const char* element;
+    const char* colours;
+  } cases[] = {
+      {"Undo right after the Suggest", "click 4443\n", "Element 2 of 3", "[1, 7, 7]\n"},
+      {"Undo after its Next", "click 4\nclick 4443\n", "Element 2 of 3", "[1, 7, 7]\n"},
+      {"Undo All", "click 4444\n", "Element 1 of 3", "[7, 7, 7]\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+    std::filesystem::create_directories(drawing.parent_path());
+    nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                              "for y in range(3):\n"
+                              "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                              "doc.saveas(sys.argv[1])\n");
+    ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n"
+                                    "click 7\nclick 4\nclick 11\nwindow 4920\nset 4922 \"Grey walls\"\nclick IDOK\n"
+                                    "window 4012\n" + std::string(c.steps) + "show\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(std::string(c.element) + " elements in current symbology."), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("export suggested features"), std::string::npos) << run.out;
+    nwtest::writeText(script, "import sys, ezdxf\n"
+                              "print([l.dxf.color for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')])\n");
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, c.colours);
+    EXPECT_EQ(setup.standardsSql("SELECT count(*) FROM sqlite_master WHERE name = 'Table_Suggested_Features';"), "0\n");
+  }
+}

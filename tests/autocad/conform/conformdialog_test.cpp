@@ -893,7 +893,7 @@ TEST_F(ConformWindowTest, UndoAllGoesBackToTheMarkOfStart) {
 TEST_F(ConformWindowTest, SuggestIsRefusedForTheSameSymbologyTwiceAndNextRunsToTheEnd) {
   AcadConformDialog& dialog = Open();
   StartRun(dialog);
-  dialog.m_suggestedGroups.push_back(dialog.CurrentGroup());
+  dialog.m_suggestedGroups.push_back({dialog.CurrentGroup(), {}});
   ConformCursor suggested = dialog.m_cursor;
   suggested.action = kConformSuggest;
   dialog.m_history.push_back(suggested);
