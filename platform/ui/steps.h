@@ -98,7 +98,8 @@ class UiDriverError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A step that does not parse; what() is "<where>: <reason>: <line>".
+// A step that does not parse; what() is "<where>: <reason>: <line>", the line's quoted texts
+// shown as "..." (one may be a password).
 class StepSyntaxError : public UiDriverError {
  public:
   using UiDriverError::UiDriverError;
