@@ -163,11 +163,11 @@ class AcadFTEDialog : public CDialog,
   // not touched.
   void OnExportToDictionary();
   void OnExportSelectionToDictionary();
-  // Gives the table's features the Ids of their places in the tree (pre-order from the root; rows
-  // outside the tree after them), keeps the (old, new) pairs in RenumberedIds, moves the feature
-  // pictures along, maps ChangedFeatureIds and draws those features' pictures again. With
-  // `keepOrderedIds` (a save) Ids that already give the tree's order stay (CFeatureTree::NumberForSave).
-  void RenumberFeatures(FeatureTable& table, bool keepOrderedIds = false);
+  // Before a save: gives the table's features the Ids of their places in the tree (pre-order from
+  // the root; rows outside the tree after them) unless their Ids already give that order
+  // (CFeatureTree::NumberForSave), keeps the (old, new) pairs in RenumberedIds, moves the feature
+  // pictures along, maps ChangedFeatureIds and draws those features' pictures again.
+  void RenumberFeatures(FeatureTable& table);
 
   // Tree editing. Every operation works on table 0 and keeps the table, the model and the tree's
   // items in step; a refused operation changes none of them. Only an operation that changed the

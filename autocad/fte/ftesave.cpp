@@ -41,7 +41,7 @@ void AcadFTEDialog::OnExportToDatabase() {
   version.Format(L"%d.%d", versionDialog.major, versionDialog.minor);
   if (currentFeature_ != nullptr) currentFeature_->UpdateKeyins(kKeyinPrecision, false);
   const Feature* selected = GetTreeItemFeature(tree_.GetSelectedItem());
-  RenumberFeatures(*table, true);
+  RenumberFeatures(*table);
   // Each feature read from the database: the Id it is stored under and the one it is saved under.
   std::map<int, int> savedIds;
   for (const auto& feature : table->Features())

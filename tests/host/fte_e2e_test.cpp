@@ -25,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -2449,3 +2450,53 @@ TEST(FeatureTableEditorE2E, TheFeatureToolsFollowAnEditorSaveOfTheirTable) {
 }
 
 }  // namespace
+
+// A sort renumbers the tree; its order is an edit like any other. Closed without saving it, the
+// stored table and every feature's picture stay as they were (the pictures had already moved to
+// the sorted Ids, so each stored feature showed another's); saved, the rows take the sorted Ids
+// and each feature's picture follows it to its new Id.
+TEST(FeatureTableEditorE2E, ASortedTableKeepsEachFeaturesPictureWhetherTheSortIsSavedOrNot) {
+  const auto pictures = [](const nwtest::DefaultSetup& setup) {
+    const auto folder = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/FeaturePreview/Standards_Demo";
+    std::istringstream rows(setup.standardsSql("SELECT Id || '|' || Feature FROM Table_Demo ORDER BY Id;"));
+    std::string text;
+    for (std::string row; std::getline(rows, row);) {
+      std::ifstream picture(folder / (row.substr(0, row.find('|')) + ".bmp"), std::ios::binary);
+      text += row + " " + std::to_string(std::hash<std::string>{}({std::istreambuf_iterator<char>(picture), {}})) + "\n";
+    }
+    return text;
+  };
+  const std::string sort = "command 40081\nwindow 5270\nselect 5271 \"ByName\"\nclick IDOK\nwindow 4020\n";
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "saved" : "not saved");
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup.corpusCopy("colors.dxf");
+    const auto generated = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                                                    "command 40079\nwindow 4020\nclose\n");
+    ASSERT_EQ(generated.exitCode, 0) << generated.out << generated.err;
+    const std::vector<std::string> before = dumpLines(setup);
+    const std::string picturesBefore = pictures(setup);
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + sort +
+            (saved ? kSaveAndClose : "close\nmsgbox no \"Save changes\"\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    if (!saved) {
+      EXPECT_EQ(joined(dumpLines(setup)), joined(before));
+      EXPECT_EQ(pictures(setup), picturesBefore);
+      continue;
+    }
+    EXPECT_EQ(setup.standardsSql("SELECT Id || '|' || Feature FROM Table_Demo ORDER BY Id;"),
+              "0|Demo\n1|Boundaries\n2|Concrete\n3|Lines on 0\n4|Notes\n5|Texts on 0\n6|Valves\n7|Walls\n");
+    // Each feature's picture by name, whatever its Id.
+    const auto byName = [](const std::string& text) {
+      std::istringstream lines(text);
+      std::vector<std::string> named;
+      for (std::string line; std::getline(lines, line);) named.push_back(line.substr(line.find('|') + 1));
+      std::sort(named.begin(), named.end());
+      return joined(named);
+    };
+    EXPECT_EQ(byName(pictures(setup)), byName(picturesBefore));
+  }
+}
