@@ -21,6 +21,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "autocad/common/splittercontrol.h"
@@ -167,7 +168,14 @@ class AcadFTEDialog : public CDialog,
   // the root; rows outside the tree after them) unless their Ids already give that order
   // (CFeatureTree::NumberForSave), keeps the (old, new) pairs in RenumberedIds, moves the feature
   // pictures along, maps ChangedFeatureIds and draws those features' pictures again.
-  void RenumberFeatures(FeatureTable& table);
+  // Returns the numbering it replaced, which RestoreNumbering gives back (Ids, parents, the
+  // changed features and their pictures) when the save it was for is refused.
+  struct Numbering {
+    std::vector<std::tuple<Feature*, int, int>> rows;  // feature, Id, ParentId
+    std::vector<int> changed;
+  };
+  Numbering RenumberFeatures(FeatureTable& table);
+  void RestoreNumbering(FeatureTable& table, const Numbering& before);
 
   // Tree editing. Every operation works on table 0 and keeps the table, the model and the tree's
   // items in step; a refused operation changes none of them. Only an operation that changed the

@@ -48,17 +48,16 @@ void MoveFeaturePictures(const FeatureTable& table, const std::vector<std::pair<
 
 }  // namespace
 
-void AcadFTEDialog::RenumberFeatures(FeatureTable& table) {
+AcadFTEDialog::Numbering AcadFTEDialog::RenumberFeatures(FeatureTable& table) {
   // The model holds every row the tree shows, and the rows it hides by name, in tree order.
-  std::vector<std::pair<Feature*, int>> before;
-  for (const auto& feature : table.Features()) before.emplace_back(feature.get(), feature->Id);
+  Numbering before{{}, ChangedFeatureIds()};
+  for (const auto& feature : table.Features()) before.rows.emplace_back(feature.get(), feature->Id, feature->ParentId);
   model_.NumberForSave();
   std::vector<std::pair<int, int>>& pairs = RenumberedIds();
   pairs.clear();
-  for (const auto& [feature, oldId] : before)
+  for (const auto& [feature, oldId, oldParentId] : before.rows)
     if (feature->Id != oldId) pairs.emplace_back(oldId, feature->Id);
   MoveFeaturePictures(table, pairs);
-
   std::vector<int>& changed = ChangedFeatureIds();
   int deleted = 0;
   for (int& id : changed) {
@@ -68,8 +67,21 @@ void AcadFTEDialog::RenumberFeatures(FeatureTable& table) {
     std::error_code error;
     if (FileExists(picture) && std::filesystem::remove(PathOf(picture), error)) ++deleted;
   }
-  if (deleted == 0 && FeaturePreviewsExist(table.GetDataSourceName(), table.GetName()) == 0) return;
-  if (!changed.empty()) GenerateFeaturePreviews(table, &changed);
+  if ((deleted != 0 || FeaturePreviewsExist(table.GetDataSourceName(), table.GetName()) != 0) && !changed.empty())
+    GenerateFeaturePreviews(table, &changed);
+  return before;
+}
+
+void AcadFTEDialog::RestoreNumbering(FeatureTable& table, const Numbering& before) {
+  std::vector<std::pair<int, int>> back;
+  for (const auto& [oldId, newId] : RenumberedIds()) back.emplace_back(newId, oldId);
+  MoveFeaturePictures(table, back);
+  RenumberedIds().clear();
+  for (const auto& [feature, id, parentId] : before.rows) {
+    feature->Id = id;
+    feature->ParentId = parentId;
+  }
+  ChangedFeatureIds() = before.changed;
 }
 
 void AcadFTEDialog::OnSort() {

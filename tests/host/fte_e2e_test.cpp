@@ -2451,10 +2451,11 @@ TEST(FeatureTableEditorE2E, TheFeatureToolsFollowAnEditorSaveOfTheirTable) {
 
 }  // namespace
 
-// A sort renumbers the tree; its order is an edit like any other. Closed without saving it, the
-// stored table and every feature's picture stay as they were (the pictures had already moved to
-// the sorted Ids, so each stored feature showed another's); saved, the rows take the sorted Ids
-// and each feature's picture follows it to its new Id.
+// A sort's order is an edit like any other. Closed without saving it, or after a save the
+// database refused (another program holding it), the stored table and every feature's picture
+// stay as they were (the pictures had already moved to the sorted Ids, so each stored feature
+// showed another's, and after the refusal the tree's rows named features by Ids they no longer
+// had); saved, the rows take the sorted Ids and each feature's picture follows it.
 TEST(FeatureTableEditorE2E, ASortedTableKeepsEachFeaturesPictureWhetherTheSortIsSavedOrNot) {
   const auto pictures = [](const nwtest::DefaultSetup& setup) {
     const auto folder = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/FeaturePreview/Standards_Demo";
@@ -2466,10 +2467,29 @@ TEST(FeatureTableEditorE2E, ASortedTableKeepsEachFeaturesPictureWhetherTheSortIs
     }
     return text;
   };
+  // Each feature's picture by name, whatever its Id.
+  const auto byName = [](const std::string& text) {
+    std::istringstream lines(text);
+    std::vector<std::string> named;
+    for (std::string line; std::getline(lines, line);) named.push_back(line.substr(line.find('|') + 1));
+    std::sort(named.begin(), named.end());
+    return joined(named);
+  };
   const std::string sort = "command 40081\nwindow 5270\nselect 5271 \"ByName\"\nclick IDOK\nwindow 4020\n";
-  for (const bool saved : {false, true}) {
-    SCOPED_TRACE(saved ? "saved" : "not saved");
+  const std::string unsaved = "window 4020\nclose\nmsgbox no \"Save changes\"\n";
+  struct Case {
+    std::string name, steps;
+    bool locked, saved;
+  };
+  const std::vector<Case> cases = {
+      {"closed unsaved", sort + unsaved, false, false},
+      {"save refused", sort + "command 40022\nwindow 4090\nclick IDOK\nmsgbox ok \"ERROR: Couldn't export table 'Demo'\"\n"
+                              "window 4020\nselect 4052 \"Demo\" \"Walls\"\nshow\n" + unsaved, true, false},
+      {"saved", sort + kSaveAndClose, false, true}};
+  for (const Case& run : cases) {
+    SCOPED_TRACE(run.name);
     const nwtest::DefaultSetup setup;
+    std::ofstream(setup / "server/dsn/Standards.dsn", std::ios::app) << "TIMEOUT=500\n";
     const auto drawing = setup.corpusCopy("colors.dxf");
     const auto generated = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
                                       setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
@@ -2477,26 +2497,25 @@ TEST(FeatureTableEditorE2E, ASortedTableKeepsEachFeaturesPictureWhetherTheSortIs
     ASSERT_EQ(generated.exitCode, 0) << generated.out << generated.err;
     const std::vector<std::string> before = dumpLines(setup);
     const std::string picturesBefore = pictures(setup);
-    const auto result = setup.host(
-        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
-        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + sort +
-            (saved ? kSaveAndClose : "close\nmsgbox no \"Save changes\"\n"));
-    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
-    if (!saved) {
+    nwtest::RunResult result;
+    {
+      std::optional<nwtest::StandardsWriteHolder> holder;
+      if (run.locked) holder.emplace(setup);
+      result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                          setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + run.steps);
+    }
+    ASSERT_EQ(result.exitCode, run.locked ? 1 : 0) << result.out << result.err;
+    // After the refusal the tree's rows still show their own features.
+    if (run.locked) {
+      EXPECT_NE(result.out.find("4056 Edit \"Walls\""), std::string::npos) << result.out;
+    }
+    if (!run.saved) {
       EXPECT_EQ(joined(dumpLines(setup)), joined(before));
       EXPECT_EQ(pictures(setup), picturesBefore);
       continue;
     }
     EXPECT_EQ(setup.standardsSql("SELECT Id || '|' || Feature FROM Table_Demo ORDER BY Id;"),
               "0|Demo\n1|Boundaries\n2|Concrete\n3|Lines on 0\n4|Notes\n5|Texts on 0\n6|Valves\n7|Walls\n");
-    // Each feature's picture by name, whatever its Id.
-    const auto byName = [](const std::string& text) {
-      std::istringstream lines(text);
-      std::vector<std::string> named;
-      for (std::string line; std::getline(lines, line);) named.push_back(line.substr(line.find('|') + 1));
-      std::sort(named.begin(), named.end());
-      return joined(named);
-    };
     EXPECT_EQ(byName(pictures(setup)), byName(picturesBefore));
   }
 }
