@@ -2068,10 +2068,31 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsCo
   EXPECT_EQ(standard.dump(), before);
 }
 
+// The editor's Memorize while another program holds the standards database (past the data
+// source's wait) leaves the standard as it was, says so and fails the command (it ended with
+// exit 0, as if the drawing had been memorised).
+TEST(FeatureTableEditorE2E, AMemoriseTheDatabaseCannotTakeLeavesTheStandardAndFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  std::ofstream(setup / "server/dsn/Standards.dsn", std::ios::app) << "TIMEOUT=500\n";
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string before = setup.standardsSql(".dump");
+  nwtest::RunResult result;
+  {
+    const nwtest::StandardsWriteHolder holder(setup);
+    result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\n"
+                            "msgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
+                            "msgbox ok \"The standards could not be locked for writing.\"\nwindow 4020\nclose\n");
+  }
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("The standards could not be locked for writing."), std::string::npos) << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 // The editor's Memorize of a drawing whose linetype has a description wider than the linetypes'
 // column, erasing the standard's definitions first or keeping them, on SQLite and on PostgreSQL
 // (which refuses the row where SQLite kept it whole): on both the memorise is one step that the
-// refused row undoes whole, the user is told, and the standard stays as it was.
+// refused row undoes whole, the user is told, the standard stays as it was and the command fails.
 TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenTheEditorsMemoriseHoldsAnEntryWiderThanItsColumn) {
   if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
   for (const char* erase : {"yes", "no"}) {
@@ -2093,7 +2114,8 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenTheEditorsMemoriseHoldsAnEnt
               " \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
               "msgbox ok \"definitions of feature table Demo could not all be "
               "replaced; they were left as they were.\"\nwindow 4020\nclose\n");
-      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+      EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+      EXPECT_NE(result.err.find("could not all be replaced"), std::string::npos) << result.err;
     }
     EXPECT_EQ(nwtest::standardsDump(sqlite), before);
     EXPECT_EQ(standard.dump(), before);
