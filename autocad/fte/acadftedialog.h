@@ -21,6 +21,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "autocad/common/splittercontrol.h"
@@ -163,11 +164,18 @@ class AcadFTEDialog : public CDialog,
   // not touched.
   void OnExportToDictionary();
   void OnExportSelectionToDictionary();
-  // Gives the table's features the Ids of their places in the tree (pre-order from the root; rows
-  // outside the tree after them), keeps the (old, new) pairs in RenumberedIds, moves the feature
-  // pictures along, maps ChangedFeatureIds and draws those features' pictures again. With
-  // `keepOrderedIds` (a save) Ids that already give the tree's order stay (CFeatureTree::NumberForSave).
-  void RenumberFeatures(FeatureTable& table, bool keepOrderedIds = false);
+  // Before a save: gives the table's features the Ids of their places in the tree (pre-order from
+  // the root; rows outside the tree after them) unless their Ids already give that order
+  // (CFeatureTree::NumberForSave), keeps the (old, new) pairs in RenumberedIds, moves the feature
+  // pictures along, maps ChangedFeatureIds and draws those features' pictures again.
+  // Returns the numbering it replaced, which RestoreNumbering gives back (Ids, parents, the
+  // changed features and their pictures) when the save it was for is refused.
+  struct Numbering {
+    std::vector<std::tuple<Feature*, int, int>> rows;  // feature, Id, ParentId
+    std::vector<int> changed;
+  };
+  Numbering RenumberFeatures(FeatureTable& table);
+  void RestoreNumbering(FeatureTable& table, const Numbering& before);
 
   // Tree editing. Every operation works on table 0 and keeps the table, the model and the tree's
   // items in step; a refused operation changes none of them. Only an operation that changed the

@@ -112,6 +112,9 @@ bool SaveStyles(const CString& table, const std::vector<Record>& drawingStyles, 
 
 void Inform(const wchar_t* text) { MessageBoxW(MainWindowHandle(), text, kTitle, MB_OK | MB_ICONINFORMATION); }
 
+// Memorize did not change the standard: the box says why and the command ends as failed.
+void Refuse(const CString& why) { NoteCommandRefusalInBox(MainWindowHandle(), why, MB_OK | MB_ICONINFORMATION); }
+
 }  // namespace
 
 bool AcadFTEDialog::HasDefaultLineweightLayers(AcDbDatabase* drawing) {
@@ -298,7 +301,7 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
   }
   StandardsWriteLock lock(UserName());
   if (!lock.held()) {
-    MessageBoxW(MainWindowHandle(), lock.RefusalText().GetString(), kTitle, MB_OK | MB_ICONINFORMATION);
+    Refuse(lock.RefusalText());
     return;
   }
 
@@ -306,7 +309,7 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
   // of the drawing's entries went in.
   std::optional<StandardsReplacement> replacement(std::in_place, table);
   if (!replacement->Started()) {
-    Inform(StandardsKeptText(table));
+    Refuse(StandardsKeptText(table));
     return;
   }
   int layerCount = 0, linetypeCount = 0, dimCount = 0, textCount = 0, mleaderCount = 0;
@@ -321,7 +324,7 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
   MemorizeMLeaderStyles(table, drawing, mleaderCount, mleaderStyles, replace, &storeRefused);
   if (!layersDone || storeRefused) {
     replacement.reset();
-    Inform(StandardsKeptText(table));
+    Refuse(StandardsKeptText(table));
     return;
   }
 
@@ -356,7 +359,7 @@ void AcadFTEDialog::OnMemorizeLayersStyles() {
     }
   }
   if (!replacement->Commit()) {
-    Inform(StandardsKeptText(table));
+    Refuse(StandardsKeptText(table));
     return;
   }
   if (!leftOut.IsEmpty()) MessageBoxW(MainWindowHandle(), leftOut.Trim().GetString(), kTitle, MB_OK | MB_ICONWARNING);

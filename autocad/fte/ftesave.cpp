@@ -41,13 +41,15 @@ void AcadFTEDialog::OnExportToDatabase() {
   version.Format(L"%d.%d", versionDialog.major, versionDialog.minor);
   if (currentFeature_ != nullptr) currentFeature_->UpdateKeyins(kKeyinPrecision, false);
   const Feature* selected = GetTreeItemFeature(tree_.GetSelectedItem());
-  RenumberFeatures(*table, true);
+  const Numbering numbering = RenumberFeatures(*table);
   // Each feature read from the database: the Id it is stored under and the one it is saved under.
   std::map<int, int> savedIds;
   for (const auto& feature : table->Features())
     if (feature->Stored) savedIds.emplace(feature->Stored->id, feature->Id);
   if (!table->ExportToDatabase(GlobalCommands.state.userProfile.userName, version, true)) {
-    // The box said why; the editor stays modified, so saving again can finish the job.
+    // The box said why; the rows and their pictures keep the Ids the database still holds, and
+    // the editor stays modified, so saving again can finish the job.
+    RestoreNumbering(*table, numbering);
     nw::ed::commandProcessor().noteFailed((L"Table '" + tableName + L"' could not be exported.").GetString());
     return;
   }

@@ -48,20 +48,16 @@ void MoveFeaturePictures(const FeatureTable& table, const std::vector<std::pair<
 
 }  // namespace
 
-void AcadFTEDialog::RenumberFeatures(FeatureTable& table, bool keepOrderedIds) {
+AcadFTEDialog::Numbering AcadFTEDialog::RenumberFeatures(FeatureTable& table) {
   // The model holds every row the tree shows, and the rows it hides by name, in tree order.
-  std::vector<std::pair<Feature*, int>> before;
-  for (const auto& feature : table.Features()) before.emplace_back(feature.get(), feature->Id);
-  if (keepOrderedIds)
-    model_.NumberForSave();
-  else
-    model_.RenumberAll();
+  Numbering before{{}, ChangedFeatureIds()};
+  for (const auto& feature : table.Features()) before.rows.emplace_back(feature.get(), feature->Id, feature->ParentId);
+  model_.NumberForSave();
   std::vector<std::pair<int, int>>& pairs = RenumberedIds();
   pairs.clear();
-  for (const auto& [feature, oldId] : before)
+  for (const auto& [feature, oldId, oldParentId] : before.rows)
     if (feature->Id != oldId) pairs.emplace_back(oldId, feature->Id);
   MoveFeaturePictures(table, pairs);
-
   std::vector<int>& changed = ChangedFeatureIds();
   int deleted = 0;
   for (int& id : changed) {
@@ -71,8 +67,21 @@ void AcadFTEDialog::RenumberFeatures(FeatureTable& table, bool keepOrderedIds) {
     std::error_code error;
     if (FileExists(picture) && std::filesystem::remove(PathOf(picture), error)) ++deleted;
   }
-  if (deleted == 0 && FeaturePreviewsExist(table.GetDataSourceName(), table.GetName()) == 0) return;
-  if (!changed.empty()) GenerateFeaturePreviews(table, &changed);
+  if ((deleted != 0 || FeaturePreviewsExist(table.GetDataSourceName(), table.GetName()) != 0) && !changed.empty())
+    GenerateFeaturePreviews(table, &changed);
+  return before;
+}
+
+void AcadFTEDialog::RestoreNumbering(FeatureTable& table, const Numbering& before) {
+  std::vector<std::pair<int, int>> back;
+  for (const auto& [oldId, newId] : RenumberedIds()) back.emplace_back(newId, oldId);
+  MoveFeaturePictures(table, back);
+  RenumberedIds().clear();
+  for (const auto& [feature, id, parentId] : before.rows) {
+    feature->Id = id;
+    feature->ParentId = parentId;
+  }
+  ChangedFeatureIds() = before.changed;
 }
 
 void AcadFTEDialog::OnSort() {
@@ -88,17 +97,12 @@ void AcadFTEDialog::OnSort() {
       selected.push_back(static_cast<int>(static_cast<std::uint32_t>(tree_.GetItemData(item))));
     tree_.MarkItems({}, false);
     tree_.DeleteAllTreeItems();
+    // Only the order changes here: the save numbers the rows by it and moves their pictures, so a
+    // sort closed unsaved leaves every stored feature with its own picture.
     model_.SortFeatures(settings.key, !settings.ascending, settings.onlySelected ? &selected : nullptr);
-    RenumberFeatures(*table);
     tree_.LoadFeatureTree(model_, kTreeExclusion);
-    // The new order is an edit: without it a close would drop the sort the pictures already follow.
     SetModified(true);
 
-    for (int& id : selected) {
-      const auto& pairs = RenumberedIds();
-      const auto pair = std::find_if(pairs.begin(), pairs.end(), [id](const auto& p) { return p.first == id; });
-      if (pair != pairs.end()) id = pair->second;
-    }
     tree_.UpdateItemImages(tree_.GetRootItem());
     for (HTREEITEM item = tree_.GetRootItem(); item != nullptr; item = tree_.GetNextVisibleItem(item))
       tree_.Expand(item, TVE_EXPAND);

@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -2204,10 +2205,31 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenAFeatureIsRenamedBeyondItsCo
   EXPECT_EQ(standard.dump(), before);
 }
 
+// The editor's Memorize while another program holds the standards database (past the data
+// source's wait) leaves the standard as it was, says so and fails the command (it ended with
+// exit 0, as if the drawing had been memorised).
+TEST(FeatureTableEditorE2E, AMemoriseTheDatabaseCannotTakeLeavesTheStandardAndFailsTheCommand) {
+  const nwtest::DefaultSetup setup;
+  std::ofstream(setup / "server/dsn/Standards.dsn", std::ios::app) << "TIMEOUT=500\n";
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string before = setup.standardsSql(".dump");
+  nwtest::RunResult result;
+  {
+    const nwtest::StandardsWriteHolder holder(setup);
+    result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\n"
+                            "msgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
+                            "msgbox ok \"The standards could not be locked for writing.\"\nwindow 4020\nclose\n");
+  }
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("The standards could not be locked for writing."), std::string::npos) << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 // The editor's Memorize of a drawing whose linetype has a description wider than the linetypes'
 // column, erasing the standard's definitions first or keeping them, on SQLite and on PostgreSQL
 // (which refuses the row where SQLite kept it whole): on both the memorise is one step that the
-// refused row undoes whole, the user is told, and the standard stays as it was.
+// refused row undoes whole, the user is told, the standard stays as it was and the command fails.
 TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenTheEditorsMemoriseHoldsAnEntryWiderThanItsColumn) {
   if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
   for (const char* erase : {"yes", "no"}) {
@@ -2229,7 +2251,8 @@ TEST(FeatureTableEditorE2E, PostgresEndsAsSqliteWhenTheEditorsMemoriseHoldsAnEnt
               " \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n"
               "msgbox ok \"definitions of feature table Demo could not all be "
               "replaced; they were left as they were.\"\nwindow 4020\nclose\n");
-      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+      EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+      EXPECT_NE(result.err.find("could not all be replaced"), std::string::npos) << result.err;
     }
     EXPECT_EQ(nwtest::standardsDump(sqlite), before);
     EXPECT_EQ(standard.dump(), before);
@@ -2586,3 +2609,72 @@ TEST(FeatureTableEditorE2E, TheFeatureToolsFollowAnEditorSaveOfTheirTable) {
 }
 
 }  // namespace
+
+// A sort's order is an edit like any other. Closed without saving it, or after a save the
+// database refused (another program holding it), the stored table and every feature's picture
+// stay as they were (the pictures had already moved to the sorted Ids, so each stored feature
+// showed another's, and after the refusal the tree's rows named features by Ids they no longer
+// had); saved, the rows take the sorted Ids and each feature's picture follows it.
+TEST(FeatureTableEditorE2E, ASortedTableKeepsEachFeaturesPictureWhetherTheSortIsSavedOrNot) {
+  const auto pictures = [](const nwtest::DefaultSetup& setup) {
+    const auto folder = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/FeaturePreview/Standards_Demo";
+    std::istringstream rows(setup.standardsSql("SELECT Id || '|' || Feature FROM Table_Demo ORDER BY Id;"));
+    std::string text;
+    for (std::string row; std::getline(rows, row);) {
+      std::ifstream picture(folder / (row.substr(0, row.find('|')) + ".bmp"), std::ios::binary);
+      text += row + " " + std::to_string(std::hash<std::string>{}({std::istreambuf_iterator<char>(picture), {}})) + "\n";
+    }
+    return text;
+  };
+  // Each feature's picture by name, whatever its Id.
+  const auto byName = [](const std::string& text) {
+    std::istringstream lines(text);
+    std::vector<std::string> named;
+    for (std::string line; std::getline(lines, line);) named.push_back(line.substr(line.find('|') + 1));
+    std::sort(named.begin(), named.end());
+    return joined(named);
+  };
+  const std::string sort = "command 40081\nwindow 5270\nselect 5271 \"ByName\"\nclick IDOK\nwindow 4020\n";
+  const std::string unsaved = "window 4020\nclose\nmsgbox no \"Save changes\"\n";
+  struct Case {
+    std::string name, steps;
+    bool locked, saved;
+  };
+  const std::vector<Case> cases = {
+      {"closed unsaved", sort + unsaved, false, false},
+      {"save refused", sort + "command 40022\nwindow 4090\nclick IDOK\nmsgbox ok \"ERROR: Couldn't export table 'Demo'\"\n"
+                              "window 4020\nselect 4052 \"Demo\" \"Walls\"\nshow\n" + unsaved, true, false},
+      {"saved", sort + kSaveAndClose, false, true}};
+  for (const Case& run : cases) {
+    SCOPED_TRACE(run.name);
+    const nwtest::DefaultSetup setup;
+    std::ofstream(setup / "server/dsn/Standards.dsn", std::ios::app) << "TIMEOUT=500\n";
+    const auto drawing = setup.corpusCopy("colors.dxf");
+    const auto generated = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                                      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                                                    "command 40079\nwindow 4020\nclose\n");
+    ASSERT_EQ(generated.exitCode, 0) << generated.out << generated.err;
+    const std::vector<std::string> before = dumpLines(setup);
+    const std::string picturesBefore = pictures(setup);
+    nwtest::RunResult result;
+    {
+      std::optional<nwtest::StandardsWriteHolder> holder;
+      if (run.locked) holder.emplace(setup);
+      result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+                          setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + run.steps);
+    }
+    ASSERT_EQ(result.exitCode, run.locked ? 1 : 0) << result.out << result.err;
+    // After the refusal the tree's rows still show their own features.
+    if (run.locked) {
+      EXPECT_NE(result.out.find("4056 Edit \"Walls\""), std::string::npos) << result.out;
+    }
+    if (!run.saved) {
+      EXPECT_EQ(joined(dumpLines(setup)), joined(before));
+      EXPECT_EQ(pictures(setup), picturesBefore);
+      continue;
+    }
+    EXPECT_EQ(setup.standardsSql("SELECT Id || '|' || Feature FROM Table_Demo ORDER BY Id;"),
+              "0|Demo\n1|Boundaries\n2|Concrete\n3|Lines on 0\n4|Notes\n5|Texts on 0\n6|Valves\n7|Walls\n");
+    EXPECT_EQ(byName(pictures(setup)), byName(picturesBefore));
+  }
+}

@@ -295,11 +295,13 @@ TEST_F(TreeEditing, SortOrdersCaseSensitivelyKeepsTheSelectionAndIsAnEdit) {
 
   Command(Dialog::kSortCommand, {"window 5270", "select 5271 0", "uncheck 5274", "check 5272", "click IDOK"});
   EXPECT_EQ(Shape(), L"Streets[Kerb,Lanes[B,a]]");
-  const std::vector<std::pair<int, int>> moved{{1, 2}, {2, 4}, {4, 1}};
-  EXPECT_EQ(RenumberedIds(), moved);
+  // The rows keep their Ids (and pictures) until a save numbers them in the new order.
+  EXPECT_TRUE(RenumberedIds().empty());
+  EXPECT_EQ(Table().FindById(2)->Name, L"a");
+  EXPECT_EQ(Table().FindById(4)->Name, L"Kerb");
   EXPECT_EQ(Tree().GetItemText(Tree().GetFirstSelectedItem()), L"a");
   EXPECT_EQ(Tree().GetSelectedCount(), 1);
-  EXPECT_NE(Tree().GetItemState(Row(2), TVIS_EXPANDED) & TVIS_EXPANDED, 0u) << "the whole tree is open";
+  EXPECT_NE(Tree().GetItemState(Row(1), TVIS_EXPANDED) & TVIS_EXPANDED, 0u) << "the whole tree is open";
   EXPECT_TRUE(Editor().IsModified());
   ExpectInStep();
 
