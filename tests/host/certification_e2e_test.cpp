@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "tests/host/certifieddrawing.h"
+#include "tests/host/demoreport.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
@@ -409,12 +410,7 @@ TEST(CertificationE2E, APickOfTheWrongEntityAtDeleteRemoveOrViewFailsTheCommand)
 // not 100.00 % beside the required 100.00 it refuses.
 TEST(CertificationE2E, TheSummaryOfARefusedCertificationShowsTheLevelReachedNotTheLevelRequired) {
   const nwtest::DefaultSetup setup;
-  const fs::path drawing = setup.newDrawing("plan.dxf");
-  const auto made = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
-                               "prompt \"\"\n");
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto copied = nwtest::runPython(nwtest::checkScript("copied_lines_dxf.py"), {drawing.string(), "19999"});
-  ASSERT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+  const fs::path drawing = demoreport::OneElementShortDrawing(setup);
   const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create"},
                               setup.loginAnswers("admin") + "window 4003\nclick IDOK\n"
                                                             "msgbox ok \"Entity conformance :  99.99% (required 100.00).\"\n");

@@ -18,20 +18,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// WORK/in/plan.dxf: 20,001 lines, one of them on a layer no standard holds.
-fs::path OneElementShortDrawing(const nwtest::DefaultSetup& setup) {
-  const fs::path drawing = setup.newDrawing("plan.dxf");
-  const auto made = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
-                               "prompt \"\"\n");
-  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto copied = nwtest::runPython(nwtest::checkScript("copied_lines_dxf.py"), {drawing.string(), "19999"});
-  EXPECT_EQ(copied.exitCode, 0) << copied.out << copied.err;
-  return drawing;
-}
-
 TEST(ConformanceFiguresE2E, TheViewerAndItsExportsNeverShowALevelNotReached) {
   const nwtest::DefaultSetup setup;
-  const fs::path drawing = OneElementShortDrawing(setup);
+  const fs::path drawing = demoreport::OneElementShortDrawing(setup);
   const auto run = demoreport::ReportOver(setup, {drawing});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   ASSERT_NE(run.out.find("conformance 99.99%"), std::string::npos) << run.out;
@@ -103,7 +92,7 @@ for name in sys.argv[2:]:
 // 99.99 %, beside the 99.00 % required.
 TEST(ConformanceFiguresE2E, TheWatermarkHistoryNeverShowsALevelNotReached) {
   const nwtest::DefaultSetup setup;
-  const fs::path drawing = OneElementShortDrawing(setup);
+  const fs::path drawing = demoreport::OneElementShortDrawing(setup);
   const auto config = setup / "server/config/AutoCAD.cfg";
   nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_MIN_WM_ENTITY_CONFORMANCE=99\n");
   const auto certify = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",

@@ -14,11 +14,24 @@
 
 #include "autocad/scan/reportspec.h"
 #include "platform/win/pathresolve.h"
+#include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
 namespace demoreport {
 
 inline std::filesystem::path FormulaNamesDrawing(const nwtest::DefaultSetup& setup) { return setup / "in/formulas.dxf"; }
+
+// WORK/in/plan.dxf: 20,001 lines, one of them on a layer no standard holds, so the drawing is one
+// element short of conforming (99.995 %).
+inline std::filesystem::path OneElementShortDrawing(const nwtest::DefaultSetup& setup) {
+  const std::filesystem::path drawing = setup.newDrawing("plan.dxf");
+  const auto made = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
+                               "prompt \"\"\n");
+  EXPECT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto copied = nwtest::runPython(nwtest::checkScript("copied_lines_dxf.py"), {drawing.string(), "19999"});
+  EXPECT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+  return drawing;
+}
 
 // The silent report over `drawings` (made already) in one run into WORK/out; `before` (host
 // arguments: drawings to open, -c commands) runs in the same session ahead of the report,

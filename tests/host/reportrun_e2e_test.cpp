@@ -602,12 +602,7 @@ TEST(ReportRunE2E, ATextReportNeverWritesOverTheReportOrItsDrawings) {
 // never 100.00.
 TEST(ReportRunE2E, AFigureShortOf100PercentNeverShows100) {
   const nwtest::DefaultSetup setup;
-  const fs::path drawing = setup.newDrawing("plan.dxf");
-  const auto made = setup.host({drawing.string(), "-c", "LINE 0,0 10,0", "--save-as", (setup / "in").string()},
-                               "prompt \"\"\n");
-  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
-  const auto copied = nwtest::runPython(nwtest::checkScript("copied_lines_dxf.py"), {drawing.string(), "19999"});
-  ASSERT_EQ(copied.exitCode, 0) << copied.out << copied.err;
+  const fs::path drawing = demoreport::OneElementShortDrawing(setup);
   const struct {
     const char* command;
     const char* output;
