@@ -21,6 +21,26 @@ namespace demoreport {
 
 inline std::filesystem::path FormulaNamesDrawing(const nwtest::DefaultSetup& setup) { return setup / "in/formulas.dxf"; }
 
+// Each element "<tag>…</tag>" of a result archive (its file), closing tag included, in file
+// order. The archive keeps its texts in UTF-16 at either byte alignment, so both are read.
+inline std::vector<std::wstring> ArchivedElements(const std::filesystem::path& archive, const std::wstring& tag) {
+  const std::string bytes = nwtest::readText(archive);
+  const std::wstring open = L"<" + tag + L">", close = L"</" + tag + L">";
+  std::vector<std::wstring> elements;
+  for (std::size_t alignment = 0; alignment < 2; ++alignment) {
+    std::wstring text;
+    for (std::size_t i = alignment; i + 1 < bytes.size(); i += 2)
+      text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
+                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
+    for (std::size_t at = text.find(open); at != std::wstring::npos; at = text.find(open, at + 1)) {
+      const std::size_t end = text.find(close, at);
+      if (end == std::wstring::npos) break;
+      elements.push_back(text.substr(at, end + close.size() - at));
+    }
+  }
+  return elements;
+}
+
 // WORK/in/plan.dxf: 20,001 lines, one of them on a layer no standard holds, so the drawing is one
 // element short of conforming (99.995 %).
 inline std::filesystem::path OneElementShortDrawing(const nwtest::DefaultSetup& setup) {

@@ -39,22 +39,8 @@ std::map<std::string, std::string> DrawingLines(const nwtest::DefaultSetup& setu
 }
 
 // The symbology groups the result archive holds, each "<FeatureSummaryCnt>" to its end, sorted.
-// The archive keeps its texts in UTF-16 at either byte alignment, so both are read.
 std::vector<std::wstring> SummaryGroups(const nwtest::DefaultSetup& setup) {
-  const std::string bytes = Contents(setup / "out/report.ccr");
-  const std::wstring open = L"<FeatureSummaryCnt>", close = L"</FeatureSummaryCnt>";
-  std::vector<std::wstring> groups;
-  for (std::size_t alignment = 0; alignment < 2; ++alignment) {
-    std::wstring text;
-    for (std::size_t i = alignment; i + 1 < bytes.size(); i += 2)
-      text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
-    for (std::size_t at = text.find(open); at != std::wstring::npos; at = text.find(open, at + 1)) {
-      const std::size_t end = text.find(close, at);
-      if (end == std::wstring::npos) break;
-      groups.push_back(text.substr(at, end + close.size() - at));
-    }
-  }
+  std::vector<std::wstring> groups = demoreport::ArchivedElements(setup / "out/report.ccr", L"FeatureSummaryCnt");
   std::sort(groups.begin(), groups.end());
   return groups;
 }

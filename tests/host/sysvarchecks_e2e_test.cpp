@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "autocad/scan/reportspec.h"
 #include "platform/win/pathresolve.h"
+#include "tests/host/demoreport.h"
 #include "tests/support/defaultsetup.h"
 
 namespace {
@@ -63,23 +62,11 @@ std::string Leaf(const std::wstring& text, const std::wstring& tag) {
   return narrow;
 }
 
-// The system-variable results of the archive in their order. The archive keeps its texts in
-// UTF-16 at either byte alignment, so both are read.
+// The system-variable results of the archive in their order.
 std::vector<Outcome> ArchivedOutcomes(const fs::path& archive) {
-  std::ifstream in(archive, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   std::vector<Outcome> outcomes;
-  const std::wstring open = L"<SysVarCheckResult>", close = L"</SysVarCheckResult>";
-  for (std::size_t alignment = 0; alignment < 2; ++alignment) {
-    std::wstring text;
-    for (std::size_t i = alignment; i + 1 < bytes.size(); i += 2)
-      text.push_back(static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8));
-    for (std::size_t at = text.find(open); at != std::wstring::npos; at = text.find(open, at + 1)) {
-      const std::wstring record = text.substr(at, text.find(close, at) - at);
-      outcomes.push_back({Leaf(record, L"SysVarValue"), Leaf(record, L"CheckResult"), Leaf(record, L"ErrorMsg")});
-    }
-  }
+  for (const std::wstring& record : demoreport::ArchivedElements(archive, L"SysVarCheckResult"))
+    outcomes.push_back({Leaf(record, L"SysVarValue"), Leaf(record, L"CheckResult"), Leaf(record, L"ErrorMsg")});
   return outcomes;
 }
 
