@@ -830,6 +830,14 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatIsNoDictionaryFailsTheRu
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
+// Exports the Demo table (Walls current) as a dictionary into `file`.
+nwtest::RunResult exportDemoDictionary(const nwtest::DefaultSetup& setup, const std::string& file) {
+  return setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
+          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
+}
+
 // A dictionary file that ends inside its rows, cut short or announcing more rows than it holds:
 // after the warning that it looks corrupt it is not imported (the features read before the end
 // stood in the table as the file's, "imported successfully"), the run fails and the standard
@@ -852,10 +860,7 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatEndsInsideItsRowsImports
     addTableBesideDemo(setup, "Copy");
     std::filesystem::create_directories(setup / "out");
     const std::string file = (setup / "out/damaged.dict").string();
-    const auto exported = setup.host(
-        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-            "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
+    const auto exported = exportDemoDictionary(setup, file);
     ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
     std::string text = nwtest::readText(file);
     fault.damage(text);
@@ -914,10 +919,7 @@ TEST(FeatureTableEditorE2E, ADictionaryImportRefusesAFileWithATextTooLongForItsF
     addTableBesideDemo(setup, "Copy");
     std::filesystem::create_directories(setup / "out");
     const std::string file = (setup / "out/long.dict").string();
-    const auto exported = setup.host(
-        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-            "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
+    const auto exported = exportDemoDictionary(setup, file);
     ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
     std::string text = nwtest::readText(file);
     const std::size_t at = text.find("\nWalls\n");
@@ -1013,10 +1015,7 @@ TEST(FeatureTableEditorE2E, ARoundTripThroughADictionaryFileGivesBackTheSameRows
   addTableBesideDemo(setup, "Copy");
   std::filesystem::create_directories(setup / "out");
   const std::string file = (setup / "out/Demo.dict").string();
-  const auto exported = setup.host(
-      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
-          "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
+  const auto exported = exportDemoDictionary(setup, file);
   ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
   const auto imported = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
