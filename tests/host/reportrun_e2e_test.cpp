@@ -568,7 +568,8 @@ TEST(ReportRunE2E, ATextReportNeverWritesOverTheReportOrItsDrawings) {
 }
 
 // A report that asks for system-variable checks from a list that cannot be read (not there, a
-// folder, a file that is no check list: not XML, cut short, empty, another document): the run
+// folder, a file that is no check list: not XML, cut short, nested beyond reading, empty,
+// another document): the run
 // writes the drawing's results, says the list was not read, and fails, instead of passing for a
 // run with the checks done.
 TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
@@ -582,6 +583,13 @@ TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
                     "<VariableName>LTSCALE</VariableName><VariableType>REAL</VariableType>"
                     "<CompareOperation>=</CompareOperation><CompareTo>1</CompareTo><Importance>3</Importance>"
                     "</AcadCheckRecord>\n<AcadCheckRecord><VariableName>LUP");
+  std::string deep = "<?xml version=\"1.0\"?>\n<AutoCADSystemVariableCheck>\n<AcadCheckRecord>"
+                     "<VariableName>LTSCALE</VariableName><VariableType>REAL</VariableType>"
+                     "<CompareOperation>=</CompareOperation><CompareTo>1</CompareTo><Importance>3</Importance>"
+                     "</AcadCheckRecord>\n<Notes>";
+  for (int i = 0; i < 20000; ++i) deep += "<n>";
+  for (int i = 0; i < 20000; ++i) deep += "</n>";
+  nwtest::writeText(setup / "in/deep.xml", deep + "</Notes>\n</AutoCADSystemVariableCheck>\n");
   nwtest::writeText(setup / "in/empty.xml", "");
   ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
                               {rpt.string(), output, "Standards", "Demo", drawing.string()})
@@ -590,7 +598,7 @@ TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
   const std::string written = nwtest::readText(rpt);
   for (const std::string command : {"QVSREPORTEXECSILENT", "QVSSIMPLEREPORT"}) {
     for (const fs::path& list : {setup / "in/gone.xml", setup / "in/folder.xml", setup / "in/garbage.xml",
-                                 setup / "in/cut.xml", setup / "in/empty.xml", rpt}) {
+                                 setup / "in/cut.xml", setup / "in/deep.xml", setup / "in/empty.xml", rpt}) {
       SCOPED_TRACE(command + " " + list.string());
       std::string text = written;
       const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
