@@ -613,18 +613,29 @@ TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
       EXPECT_TRUE(fs::exists(output));
     }
   }
-  // A list written by hand without the XML declaration is still a list.
-  const fs::path plain = setup / "in/plain.xml";
-  nwtest::writeText(plain, "<AutoCADSystemVariableCheck><AcadCheckRecord><VariableName>LTSCALE</VariableName>"
+  // A list written by hand without the XML declaration is still a list, and so is one saved in
+  // UTF-16 (as Windows editors save "Unicode") or declared in Windows-1252.
+  const std::string list = "<AutoCADSystemVariableCheck><AcadCheckRecord><VariableName>LTSCALE</VariableName>"
                            "<VariableType>REAL</VariableType><CompareOperation>=</CompareOperation>"
                            "<CompareTo>1</CompareTo><Importance>3</Importance></AcadCheckRecord>"
-                           "</AutoCADSystemVariableCheck>");
-  std::string text = written;
-  const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
-  nwtest::writeText(rpt, text.replace(text.find(off), off.size(),
-                                      "checksysvar=\"1\" sysvarlist=\"" + plain.string() + "\""));
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+                           "</AutoCADSystemVariableCheck>";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n" + list) utf16 += {c, '\0'};
+  const std::vector<std::pair<fs::path, std::string>> lists = {
+      {setup / "in/plain.xml", list},
+      {setup / "in/unicode.xml", utf16},
+      {setup / "in/ansi.xml", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!-- r\xE9vis\xE9 -->\n" + list},
+  };
+  for (const auto& [file, bytes] : lists) {
+    SCOPED_TRACE(file.string());
+    nwtest::writeText(file, bytes);
+    std::string text = written;
+    const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
+    nwtest::writeText(rpt, text.replace(text.find(off), off.size(),
+                                        "checksysvar=\"1\" sysvarlist=\"" + file.string() + "\""));
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  }
 }
 
 }  // namespace
