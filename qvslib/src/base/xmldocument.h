@@ -16,10 +16,11 @@
 //
 // Loading (modes 0: file path, 1: the XML text itself, 7: wide file path) never fails; the
 // outcome is GetError(): 0 loaded (a missing file gives an empty document with root "root"),
-// 1 no declaration or no element, 2 an element not closed or nested deeper than kMaxNesting. The declaration is the text up to
-// the first "?>" when its first markup (comments aside) is a "<?". UTF-16 files (either byte order,
-// with byte-order mark) and 8-bit files declared in Windows-1252 or ISO-8859-1 are converted to
-// UTF-8 on load; other bytes that are not UTF-8 are read as Windows-1252.
+// 1 no declaration or no element, 2 an element not closed or nested deeper than kMaxNesting.
+// The declaration is the text up to the first "?>" when its first markup (comments aside) is a
+// "<?". UTF-16 files (either byte order, with byte-order mark) and 8-bit files declared in
+// Windows-1252 or ISO-8859-1 are converted to UTF-8 on load; other bytes that are not UTF-8 are
+// read as Windows-1252.
 // Saving: mode 0 writes a UTF-8 file declared "UTF-8", mode 3 a UTF-16LE file with byte-order
 // mark declared "UTF-16" (both replace the declaration), mode 1 writes into memory with the
 // declaration as held, mode 2 writes nothing; other file modes write only the element tree.
