@@ -64,9 +64,9 @@ int StoredValueBytes(const CString& encoded) { return static_cast<int>(Stored(en
 bool ReadCheckListFile(const CString& path, std::vector<AcadCheckRecord>& checks) {
   if (path.IsEmpty()) return false;
   nw::ResolvedPath resolved = nw::resolveExisting(std::wstring_view(path));
-  std::string bytes;
-  if (!resolved || !nw::readFile(resolved.path, bytes)) return false;
-  XmlDocument document(bytes, XmlDocument::kText);
+  if (!resolved) return false;
+  // Read as an XML file, so a list in UTF-16 or declared in an 8-bit code page is converted.
+  XmlDocument document(nw::wideFromPath(resolved.path));
   XmlElement* root = document.GetRootElement();
   XmlElement* list = nullptr;
   if (root) list = root->GetName(false) == kListElement ? root : root->FindElement(kListElement);

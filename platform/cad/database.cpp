@@ -15,6 +15,7 @@
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/win/codepage.h"
+#include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
@@ -624,6 +625,13 @@ Acad::ErrorStatus writeDrawingFile(DatabaseImpl& impl, const ACHAR* fileName, bo
     impl.lastError = nw::shownPath(path) + (held == Acad::eFileSharingViolation ? L": the drawing is open in a document"
                                                                             : L": the drawing is open elsewhere and may not be written");
     return held;
+  }
+  // A read-only file is not replaced: on Windows the attribute stops every user's write, so
+  // the write bits stand for it even where the process could replace the file regardless.
+  if (const DWORD attributes = GetFileAttributesW(nw::wideFromPath(path).c_str());
+      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    impl.lastError = nw::shownPath(path) + L": the file is read-only";
+    return Acad::eFileAccessErr;
   }
   std::filesystem::path backup;
   if (bBakAndRename) backup = std::filesystem::path(path).replace_extension(".bak");

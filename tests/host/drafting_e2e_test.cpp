@@ -171,6 +171,29 @@ TEST(Drafting, TheDraftedPolylineHasTheLinetypeScaleTheStandardStores) {
   EXPECT_EQ(QuickCheckFigures(setup, saved / "drafted.dxf"), "1 of 1");
 }
 
+// A mapping section whose key names run past the profile functions' usual buffer of 4096
+// characters is read whole: the keys after that point still send their commands.
+TEST(Drafting, AMappingSectionOfManyKeysIsReadWhole) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("drafted.dxf");
+  const auto mapping = setup / "server/config/commands.mapping";
+  std::string text = nwtest::readText(mapping);
+  const std::string section = "[MappingCommands]\n";
+  ASSERT_NE(text.find(section), std::string::npos);
+  std::string fillers;
+  for (int i = 0; i < 300; ++i) fillers += "retired keyin " + std::to_string(1000 + i) + " = not used\n";
+  text.insert(text.find(section) + section.size(), fillers);
+  nwtest::writeText(mapping, text);
+
+  const auto saved = setup / "out/drafted";
+  const auto result = setup.host(draftingArguments(drawing, 1, saved),
+                                 draftingAnswers(setup, {"click IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n"}));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const auto entities = nwtest::dxfEntities(saved / "drafted.dxf");
+  EXPECT_NE(entities.out.find("LINE layer=WALLS color=1 linetype=DASHED ltscale=1 lineweight=50\n"), std::string::npos)
+      << entities.out << entities.err;
+}
+
 TEST(Drafting, AnUnknownCommandNamesTheMappingLineThatSentIt) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.newDrawing("drafted.dxf");

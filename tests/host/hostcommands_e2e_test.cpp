@@ -86,6 +86,31 @@ TEST(HostCommandsE2E, SaveAsMakesAReadOnlyDrawingWritable) {
   EXPECT_TRUE(fs::exists(setup / "renamed.bak")) << "QSAVE wrote over the file SAVEAS made";
 }
 
+// A drawing whose file is read-only is not written over: QSAVE fails and leaves the file (and
+// makes no backup), as writes to a read-only file fail for every user where the CAD host runs;
+// SAVEAS under another name still saves it.
+TEST(HostCommandsE2E, AReadOnlyDrawingIsNotWrittenOver) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string bytes = nwtest::readText(drawing);
+  fs::permissions(drawing, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string line = "prompt \"0,0\"\nprompt \"5,5\"\nprompt \"\"\n";
+  const auto refused = setup.host({"-c", "LINE", "-c", "QSAVE", drawing.string()}, line);
+  EXPECT_NE(refused.exitCode, 0) << refused.out << refused.err;
+  EXPECT_NE(refused.err.find(": the file is read-only"), std::string::npos) << refused.out << refused.err;
+  EXPECT_TRUE(nwtest::readText(drawing) == bytes) << "the read-only drawing was written over";
+  EXPECT_FALSE(fs::exists(fs::path(drawing).replace_extension(".bak")));
+
+  const auto copy = setup / "out/copy.dxf";
+  const auto saved = setup.host({"-c", "LINE", "-c", "SAVEAS", drawing.string()}, line + "file \"" + copy.string() + "\"\n");
+  ASSERT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  const auto lines = setup.python("lines.py",
+                                  "import sys, ezdxf\nm = [len(ezdxf.readfile(p).modelspace().query('LINE')) for p in sys.argv[1:]]\n"
+                                  "print(m[1] - m[0])\n",
+                                  {drawing.string(), copy.string()});
+  EXPECT_EQ(lines.out, "1\n") << lines.err;
+}
+
 // A text style of fixed height gives TEXT and MTEXT its height: TEXT asks for none and leaves
 // TEXTSIZE alone; with a style that fixes none, TEXT offers TEXTSIZE as its default.
 TEST(HostCommandsE2E, ATextStyleOfFixedHeightGivesTextItsHeight) {

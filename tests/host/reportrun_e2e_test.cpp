@@ -618,7 +618,8 @@ TEST(ReportRunE2E, AFigureShortOf100PercentNeverShows100) {
 }
 
 // A report that asks for system-variable checks from a list that cannot be read (not there, a
-// folder, a file that is no check list: not XML, cut short, empty, another document): the run
+// folder, a file that is no check list: not XML, cut short, nested beyond reading, empty,
+// another document): the run
 // writes the drawing's results, says the list was not read, and fails, instead of passing for a
 // run with the checks done.
 TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
@@ -632,6 +633,13 @@ TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
                     "<VariableName>LTSCALE</VariableName><VariableType>REAL</VariableType>"
                     "<CompareOperation>=</CompareOperation><CompareTo>1</CompareTo><Importance>3</Importance>"
                     "</AcadCheckRecord>\n<AcadCheckRecord><VariableName>LUP");
+  std::string deep = "<?xml version=\"1.0\"?>\n<AutoCADSystemVariableCheck>\n<AcadCheckRecord>"
+                     "<VariableName>LTSCALE</VariableName><VariableType>REAL</VariableType>"
+                     "<CompareOperation>=</CompareOperation><CompareTo>1</CompareTo><Importance>3</Importance>"
+                     "</AcadCheckRecord>\n<Notes>";
+  for (int i = 0; i < 20000; ++i) deep += "<n>";
+  for (int i = 0; i < 20000; ++i) deep += "</n>";
+  nwtest::writeText(setup / "in/deep.xml", deep + "</Notes>\n</AutoCADSystemVariableCheck>\n");
   nwtest::writeText(setup / "in/empty.xml", "");
   ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
                               {rpt.string(), output, "Standards", "Demo", drawing.string()})
@@ -640,7 +648,7 @@ TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
   const std::string written = nwtest::readText(rpt);
   for (const std::string command : {"QVSREPORTEXECSILENT", "QVSSIMPLEREPORT"}) {
     for (const fs::path& list : {setup / "in/gone.xml", setup / "in/folder.xml", setup / "in/garbage.xml",
-                                 setup / "in/cut.xml", setup / "in/empty.xml", rpt}) {
+                                 setup / "in/cut.xml", setup / "in/deep.xml", setup / "in/empty.xml", rpt}) {
       SCOPED_TRACE(command + " " + list.string());
       std::string text = written;
       const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
@@ -655,18 +663,29 @@ TEST(ReportRunE2E, ASystemVariableCheckListThatCannotBeReadFailsTheRun) {
       EXPECT_TRUE(fs::exists(output));
     }
   }
-  // A list written by hand without the XML declaration is still a list.
-  const fs::path plain = setup / "in/plain.xml";
-  nwtest::writeText(plain, "<AutoCADSystemVariableCheck><AcadCheckRecord><VariableName>LTSCALE</VariableName>"
+  // A list written by hand without the XML declaration is still a list, and so is one saved in
+  // UTF-16 (as Windows editors save "Unicode") or declared in Windows-1252.
+  const std::string list = "<AutoCADSystemVariableCheck><AcadCheckRecord><VariableName>LTSCALE</VariableName>"
                            "<VariableType>REAL</VariableType><CompareOperation>=</CompareOperation>"
                            "<CompareTo>1</CompareTo><Importance>3</Importance></AcadCheckRecord>"
-                           "</AutoCADSystemVariableCheck>");
-  std::string text = written;
-  const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
-  nwtest::writeText(rpt, text.replace(text.find(off), off.size(),
-                                      "checksysvar=\"1\" sysvarlist=\"" + plain.string() + "\""));
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+                           "</AutoCADSystemVariableCheck>";
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : "<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n" + list) utf16 += {c, '\0'};
+  const std::vector<std::pair<fs::path, std::string>> lists = {
+      {setup / "in/plain.xml", list},
+      {setup / "in/unicode.xml", utf16},
+      {setup / "in/ansi.xml", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<!-- r\xE9vis\xE9 -->\n" + list},
+  };
+  for (const auto& [file, bytes] : lists) {
+    SCOPED_TRACE(file.string());
+    nwtest::writeText(file, bytes);
+    std::string text = written;
+    const std::string off = "checksysvar=\"0\" sysvarlist=\"\"";
+    nwtest::writeText(rpt, text.replace(text.find(off), off.size(),
+                                        "checksysvar=\"1\" sysvarlist=\"" + file.string() + "\""));
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  }
 }
 
 }  // namespace

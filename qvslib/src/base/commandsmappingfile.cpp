@@ -14,7 +14,7 @@ namespace {
 
 // The profile functions' buffers are not cleared first: the functions end what they write, and
 // the mapping is read value by value when the plug-in starts.
-constexpr DWORD kKeyBufferChars = 4096;
+constexpr DWORD kKeyBufferChars = 4096;  // the first try; grown for longer lists
 constexpr DWORD kValueBufferChars = 4096;
 
 // Setting keywords of features that are always recognised key-ins.
@@ -28,10 +28,18 @@ constexpr std::array<const wchar_t*, 25> kBuiltInKeyins = {
     L"cell_maxsize",
 };
 
-// The key names of a section in file order, as far as the profile functions' buffer holds them.
+// The key names of a section in file order. The buffer grows until the list fits (the profile
+// functions answer a list cut short with the buffer's size less 2): keys past a fixed buffer
+// would be lost without a word, and a key cut in two would stand for one the file lacks.
 std::vector<CString> sectionKeys(const CString& file, const wchar_t* section) {
-  const auto buffer = std::make_unique_for_overwrite<wchar_t[]>(kKeyBufferChars);
-  const DWORD length = GetPrivateProfileStringW(section, nullptr, L"", buffer.get(), kKeyBufferChars, file);
+  DWORD chars = kKeyBufferChars;
+  auto buffer = std::make_unique_for_overwrite<wchar_t[]>(chars);
+  DWORD length = GetPrivateProfileStringW(section, nullptr, L"", buffer.get(), chars, file);
+  while (length == chars - 2) {
+    chars *= 2;
+    buffer = std::make_unique_for_overwrite<wchar_t[]>(chars);
+    length = GetPrivateProfileStringW(section, nullptr, L"", buffer.get(), chars, file);
+  }
   std::vector<CString> keys;
   for (DWORD at = 0; at < length && buffer[at] != L'\0';) {
     CString key(buffer.get() + at);

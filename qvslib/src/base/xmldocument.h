@@ -16,10 +16,11 @@
 //
 // Loading (modes 0: file path, 1: the XML text itself, 7: wide file path) never fails; the
 // outcome is GetError(): 0 loaded (a missing file gives an empty document with root "root"),
-// 1 no declaration or no element, 2 an element not closed. The declaration is the text up to
-// the first "?>" when its first markup (comments aside) is a "<?". UTF-16 files (either byte order,
-// with byte-order mark) and 8-bit files declared in Windows-1252 or ISO-8859-1 are converted to
-// UTF-8 on load; other bytes that are not UTF-8 are read as Windows-1252.
+// 1 no declaration or no element, 2 an element not closed or nested deeper than kMaxNesting.
+// The declaration is the text up to the first "?>" when its first markup (comments aside) is a
+// "<?". UTF-16 files (either byte order, with byte-order mark) and 8-bit files declared in
+// Windows-1252 or ISO-8859-1 are converted to UTF-8 on load; other bytes that are not UTF-8 are
+// read as Windows-1252.
 // Saving: mode 0 writes a UTF-8 file declared "UTF-8", mode 3 a UTF-16LE file with byte-order
 // mark declared "UTF-16" (both replace the declaration), mode 1 writes into memory with the
 // declaration as held, mode 2 writes nothing; other file modes write only the element tree.
@@ -233,6 +234,8 @@ class XmlDocument {
   enum LoadMode { kFile = 0, kText = 1, kWideFile = 7 };
   enum SaveMode { kUtf8File = 0, kMemory = 1, kNothing = 2, kUtf16File = 3 };
   enum Error { kLoaded = 0, kNoMarkup = 1, kUnclosedElement = 2 };
+  // Elements nested deeper than this are not read; the document loads as one not closed.
+  static constexpr int kMaxNesting = 256;
 
   // An empty document, then Load(source, mode).
   explicit XmlDocument(std::string_view source = {}, int mode = kText);

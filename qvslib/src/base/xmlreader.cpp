@@ -84,6 +84,7 @@ class Parser {
   const std::string& text_;
   XmlHeader& header_;
   int& error_;
+  int depth_ = 0;  // elements open around the level being parsed
 
   std::size_t find(std::string_view what, std::size_t from, std::size_t end) const {
     const auto at = text_.find(what, from);
@@ -139,9 +140,12 @@ class Parser {
     return kind == Markup::kStartTag && text_[gt - 1] == '/' ? Markup::kEmptyTag : kind;
   }
 
-  // The '<' of the end tag that closes the start tag at `lt`, or npos. It is found as the tags
-  // are, not by looking back from its '>': a name may hold a '<' of its own.
-  std::size_t findEndTag(std::size_t lt, std::size_t end) const {
+  // The '<' of the end tag that closes the start tag at `lt`, or npos, also when elements nest
+  // more than `levels` deep from it. It is found as the tags are, not by looking back from its
+  // '>': a name may hold a '<' of its own. Each level searches everything inside it and is
+  // parsed by recursion, so unbounded nesting would cost time by the square of the file and
+  // the stack with it; the system's own files nest a few levels.
+  std::size_t findEndTag(std::size_t lt, std::size_t end, int levels) const {
     int depth = 0;
     for (std::size_t p = lt; (p = find("<", p, end)) != npos;) {
       const auto gt = markupEnd(p, kindAt(p, end), end);
@@ -151,7 +155,7 @@ class Parser {
           if (--depth == 0) return p;
           break;
         case Markup::kStartTag:
-          ++depth;
+          if (++depth > levels) return npos;
           break;
         default:
           if (depth == 0) return p;
@@ -223,13 +227,15 @@ class Parser {
         }
         case Markup::kStartTag: {
           elementSeen = true;
-          const auto closeLt = findEndTag(lt, end);
+          const auto closeLt = findEndTag(lt, end, XmlDocument::kMaxNesting - depth_);
           if (closeLt == npos) {
             error_ = XmlDocument::kUnclosedElement;
             return finish(parent, std::move(pending), result);
           }
           auto element = XmlElement::FromMarkup(parent, slice(lt, gt + 1));
+          ++depth_;
           parseLevel(element.get(), gt + 1, closeLt, nullptr);
+          --depth_;
           if (parent) {
             if (pending) parent->AppendElement(std::move(pending));
             pending = std::move(element);

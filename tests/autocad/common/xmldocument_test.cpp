@@ -305,3 +305,29 @@ TEST(XmlSave, FailedWriteKeepsTheOldFile) {
 }
 
 }  // namespace
+
+// Nesting as deep as the reader goes loads whole; deeper is refused as a document not closed,
+// promptly and without running out of stack (each level searches everything inside it).
+TEST(XmlReader, NestingBeyondTheLimitIsRefusedAsNotClosed) {
+  auto nested = [](int levels) {
+    std::string text = kDecl;
+    for (int i = 0; i < levels; ++i) text += "<a>";
+    text += "deepest";
+    for (int i = 0; i < levels; ++i) text += "</a>";
+    return text;
+  };
+  {
+    XmlDocument doc(nested(XmlDocument::kMaxNesting), XmlDocument::kText);
+    EXPECT_EQ(doc.GetError(), XmlDocument::kLoaded);
+    const XmlElement* element = doc.GetRootElement();
+    for (int i = 1; element && i < XmlDocument::kMaxNesting; ++i) element = element->GetChildren()[0];
+    ASSERT_NE(element, nullptr);
+    ASSERT_NE(element->GetContents()[0], nullptr);
+    EXPECT_EQ(element->GetContents()[0]->GetValue(false), "deepest");
+  }
+  for (const int levels : {XmlDocument::kMaxNesting + 1, 400000}) {
+    SCOPED_TRACE(levels);
+    XmlDocument doc(nested(levels), XmlDocument::kText);
+    EXPECT_EQ(doc.GetError(), XmlDocument::kUnclosedElement);
+  }
+}
