@@ -1388,3 +1388,47 @@ TEST(BatchConformE2E, ASecondRunKeepsTheBackupOfTheDrawingBeforeTheFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// Elements deleted by a run leave nothing naming them in the saved drawing: the group that held a
+// line keeps its circle only, the draw-order table lists the entities that are left, and no
+// pointer of the drawing names a handle it no longer holds.
+TEST(BatchConformE2E, DeletedElementsLeaveNoGroupOrDrawOrderNamingThem) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/grouped.dxf";
+  const auto made = setup.python(
+      "grouped.py",
+      "import sys, ezdxf\ndoc = ezdxf.new('R2018')\nmsp = doc.modelspace()\ndoc.layers.add('JUNK', color=3)\n"
+      "line = msp.add_line((0, 0), (10, 0), dxfattribs={'layer': 'JUNK'})\n"
+      "msp.add_line((0, 5), (10, 5), dxfattribs={'layer': 'JUNK'})\n"
+      "circle = msp.add_circle((5, 5), 2)\n"
+      "doc.groups.new('PAIR').extend([line, circle])\n"
+      "msp.set_redraw_order({line.dxf.handle: 'FF', circle.dxf.handle: '10'})\n"
+      "print(line.dxf.handle, circle.dxf.handle)\ndoc.saveas(sys.argv[1])\n",
+      {drawing.string()});
+  ASSERT_EQ(made.err, "");
+  std::istringstream handles(made.out);
+  std::string line, circle;
+  handles >> line >> circle;
+  const auto run = BatchConformReport(
+      setup, {drawing},
+      "click 5526\nmenu 5534\nselect 1000 \"Line: Object type: Linear, Layer: JUNK,Color: ByLayer, Weight: ByLayer, "
+      "Style: BYLAYER (2)\"\nclick 4723\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto saved = setup.python(
+      "references.py",
+      "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+      "lines = open(sys.argv[1]).read().split('\\n')\n"
+      "pairs = [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]\n"
+      "held = {v for c, v in pairs if c in ('5', '105')}\n"
+      "for c, v in pairs:\n"
+      "    if c in ('330', '331', '340', '350', '360') and v != '0' and v not in held: print('dangling', c, v)\n"
+      "print('group', *[e.dxf.handle for e in doc.groups.get('PAIR')])\n"
+      "print('entities', *[e.dxftype() for e in doc.modelspace()])\n",
+      {drawing.string()});
+  ASSERT_EQ(saved.err, "");
+  EXPECT_EQ(saved.out, "group " + circle + "\nentities CIRCLE\n");
+}
+
+}  // namespace
