@@ -19,8 +19,9 @@
 // letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
 // these drawings did not take, and its loading names the mappings whose feature is gone; a scan
 // the user cancels conforms nothing on its own; an element
-// mapped to a feature that does not take its type is not changed and not counted fixed. A save in
-// the 2004 format keeps a drawing's texts in its own code page.
+// mapped to a feature that does not take its type is not changed and not counted fixed; elements
+// deleted leave no group or draw order naming them. A save in the 2004 format keeps a drawing's
+// texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
