@@ -20,7 +20,8 @@
 // these drawings did not take, and its loading names the mappings whose feature is gone; a scan
 // the user cancels conforms nothing on its own; an element
 // mapped to a feature that does not take its type is not changed and not counted fixed; elements
-// deleted leave no group or draw order naming them. A save in the 2004 format keeps a drawing's
+// deleted leave no group or draw order naming them, and those of a drawing the run cannot open
+// stay in the dialog. A save in the 2004 format keeps a drawing's
 // texts in its own code page.
 #include <gtest/gtest.h>
 
@@ -1430,6 +1431,23 @@ TEST(BatchConformE2E, DeletedElementsLeaveNoGroupOrDrawOrderNamingThem) {
       {drawing.string()});
   ASSERT_EQ(saved.err, "");
   EXPECT_EQ(saved.out, "group " + circle + "\nentities CIRCLE\n");
+}
+
+// The elements of a drawing the run cannot open for writing were not applied: Batch Conform
+// keeps them for another run, instead of dropping them as if they were done.
+TEST(BatchConformE2E, TheElementsOfADrawingTheRunCannotOpenStayInTheDialog) {
+  const nwtest::DefaultSetup setup;
+  const fs::path open = setup.corpusCopy("colors.dxf"), locked = setup / "in/locked.dxf";
+  fs::copy_file(open, locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string group = "Text: Object type: Text, Layer: BLUE,Color: 30, Weight: ByLayer, Style: BYLAYER";
+  const auto run = BatchConformReport(setup, {open, locked}, "click 5526\nmenu 5534\nselect 1000 \"" + group + " (2)\"\nclick 4723\n",
+                                      false, "msgbox ok \"Can not open file for writing :" + locked.string() + "\"\n", {},
+                                      "window 218\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  const std::size_t dialog = run.out.find("window 218", run.out.find("window 5515"));
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"" + group + " (1)\"", dialog), std::string::npos) << run.out.substr(dialog);
 }
 
 }  // namespace
