@@ -191,6 +191,9 @@ bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int t
   DrawingForWrite drawing;
   if (!drawing.Open(path)) {
     AppendLog(job, drawing.whyNotOpened() + L".\r\n");
+    // Nothing was applied: the elements are handed back as failures, so the caller keeps them
+    // for another run instead of dropping them as done.
+    for (const TargetedElement& targeted : elements) job.failedElements.push_back(targeted.element);
     return false;
   }
   AcDbDatabase* database = drawing.database();

@@ -20,8 +20,9 @@
 // these drawings did not take, and its loading names the mappings whose feature is gone; a scan
 // the user cancels conforms nothing on its own; an element
 // mapped to a feature that does not take its type is not changed and not counted fixed; a
-// mapped symbology number that is no finite number does not reach the drawing. A save in the
-// 2004 format keeps a drawing's texts in its own code page.
+// mapped symbology number that is no finite number does not reach the drawing; elements
+// deleted leave no group or draw order naming them, and those of a drawing the run cannot open
+// stay in the dialog. A save in the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1433,6 +1434,67 @@ TEST(BatchConformE2E, ASecondRunKeepsTheBackupOfTheDrawingBeforeTheFirst) {
   ASSERT_EQ(third.exitCode, 0) << third.out << third.err;
   EXPECT_FALSE(nwtest::readText(drawing) == saved) << "the third run did not brand the drawing";
   EXPECT_TRUE(nwtest::readText(backup) == saved) << "the backup is not the drawing the user saved";
+}
+
+}  // namespace
+
+namespace {
+
+// Elements deleted by a run leave nothing naming them in the saved drawing: the group that held a
+// line keeps its circle only, the draw-order table lists the entities that are left, and no
+// pointer of the drawing names a handle it no longer holds.
+TEST(BatchConformE2E, DeletedElementsLeaveNoGroupOrDrawOrderNamingThem) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/grouped.dxf";
+  const auto made = setup.python(
+      "grouped.py",
+      "import sys, ezdxf\ndoc = ezdxf.new('R2018')\nmsp = doc.modelspace()\ndoc.layers.add('JUNK', color=3)\n"
+      "line = msp.add_line((0, 0), (10, 0), dxfattribs={'layer': 'JUNK'})\n"
+      "msp.add_line((0, 5), (10, 5), dxfattribs={'layer': 'JUNK'})\n"
+      "circle = msp.add_circle((5, 5), 2)\n"
+      "doc.groups.new('PAIR').extend([line, circle])\n"
+      "msp.set_redraw_order({line.dxf.handle: 'FF', circle.dxf.handle: '10'})\n"
+      "print(line.dxf.handle, circle.dxf.handle)\ndoc.saveas(sys.argv[1])\n",
+      {drawing.string()});
+  ASSERT_EQ(made.err, "");
+  std::istringstream handles(made.out);
+  std::string line, circle;
+  handles >> line >> circle;
+  const auto run = BatchConformReport(
+      setup, {drawing},
+      "click 5526\nmenu 5534\nselect 1000 \"Line: Object type: Linear, Layer: JUNK,Color: ByLayer, Weight: ByLayer, "
+      "Style: BYLAYER (2)\"\nclick 4723\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto saved = setup.python(
+      "references.py",
+      "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+      "lines = open(sys.argv[1]).read().split('\\n')\n"
+      "pairs = [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]\n"
+      "held = {v for c, v in pairs if c in ('5', '105')}\n"
+      "for c, v in pairs:\n"
+      "    if c in ('330', '331', '340', '350', '360') and v != '0' and v not in held: print('dangling', c, v)\n"
+      "print('group', *[e.dxf.handle for e in doc.groups.get('PAIR')])\n"
+      "print('entities', *[e.dxftype() for e in doc.modelspace()])\n",
+      {drawing.string()});
+  ASSERT_EQ(saved.err, "");
+  EXPECT_EQ(saved.out, "group " + circle + "\nentities CIRCLE\n");
+}
+
+// The elements of a drawing the run cannot open for writing were not applied: Batch Conform
+// keeps them for another run, instead of dropping them as if they were done.
+TEST(BatchConformE2E, TheElementsOfADrawingTheRunCannotOpenStayInTheDialog) {
+  const nwtest::DefaultSetup setup;
+  const fs::path open = setup.corpusCopy("colors.dxf"), locked = setup / "in/locked.dxf";
+  fs::copy_file(open, locked);
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string group = "Text: Object type: Text, Layer: BLUE,Color: 30, Weight: ByLayer, Style: BYLAYER";
+  const auto run = BatchConformReport(setup, {open, locked}, "click 5526\nmenu 5534\nselect 1000 \"" + group + " (2)\"\nclick 4723\n",
+                                      false, "msgbox ok \"Can not open file for writing :" + locked.string() + "\"\n", {},
+                                      "window 218\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  const std::size_t dialog = run.out.find("window 218", run.out.find("window 5515"));
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"" + group + " (1)\"", dialog), std::string::npos) << run.out.substr(dialog);
 }
 
 }  // namespace
