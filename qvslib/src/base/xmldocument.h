@@ -271,6 +271,7 @@ class XmlDocument {
   std::unique_ptr<XmlHeader> header_;
   std::unique_ptr<XmlElement> root_;
 
+  void loadFile(const std::wstring& path);
   void loadBuffer(std::string buffer);
   void loadEmpty();
   std::string written(bool raw, int mode) const;

@@ -285,7 +285,13 @@ void XmlDocument::Clear() {
   fileName_.clear();
 }
 
-int XmlDocument::Load(const std::wstring& path) { return Load(nw::toUtf8(path), kWideFile); }
+int XmlDocument::Load(const std::wstring& path) {
+  Clear();
+  error_ = kLoaded;
+  header_ = std::make_unique<XmlHeader>();
+  loadFile(path);
+  return 1;
+}
 
 int XmlDocument::LoadFromText(const std::wstring& text) { return Load(nw::toUtf8(text), kText); }
 
@@ -299,13 +305,7 @@ int XmlDocument::Load(std::string_view source, int mode) {
   error_ = kLoaded;
   header_ = std::make_unique<XmlHeader>();
   if (mode == kFile || mode == kWideFile) {
-    fileName_ = nw::fromAnsi(source);
-    auto text = ReadXmlFile(fileName_);
-    if (!text) {
-      loadEmpty();
-      return 1;
-    }
-    loadBuffer(std::move(*text));
+    loadFile(nw::fromAnsi(source));
   } else if (mode == kText) {
     const auto text = source.substr(0, source.find('\0'));
     if (text.empty()) {
@@ -318,6 +318,15 @@ int XmlDocument::Load(std::string_view source, int mode) {
     error_ = kNoMarkup;
   }
   return 1;
+}
+
+// The path as given (a name's bytes that are not UTF-8 kept as the file name text holds them).
+void XmlDocument::loadFile(const std::wstring& path) {
+  fileName_ = path;
+  if (auto text = ReadXmlFile(fileName_))
+    loadBuffer(std::move(*text));
+  else
+    loadEmpty();
 }
 
 void XmlDocument::loadBuffer(std::string buffer) {
