@@ -991,17 +991,25 @@ TEST(ConformE2E, WithoutRangesAChangeTakesTheFeaturesOwnValues) {
   EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "1 50\n");
 }
 
+// WORK/in/walls.dxf (ezdxf): layer WALLS in red with `lines` white lines on it, 10 long, one
+// above the other.
+std::filesystem::path WallsDrawing(const nwtest::DefaultSetup& setup, int lines) {
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                            "for y in range(int(sys.argv[2])):\n"
+                            "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                            "doc.saveas(sys.argv[1])\n");
+  EXPECT_EQ(nwtest::runPython(script, {drawing.string(), std::to_string(lines)}).exitCode, 0);
+  return drawing;
+}
+
 // "Change Feature Tables" in the middle of a run ends it: the window is back at "Press <Start>"
 // with nothing to act on, so Change, Delete and the other steps of the run ended are greyed (where
 // a Change asked to open the drawing "()" again) until a new Start, which then conforms as ever.
 TEST(ConformE2E, ChangingTheFeatureTablesMidRunLeavesNothingToActOnUntilTheNextStart) {
   const nwtest::DefaultSetup setup;
-  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
-  std::filesystem::create_directories(drawing.parent_path());
-  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
-                            "doc.modelspace().add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
-                            "doc.saveas(sys.argv[1])\n");
-  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const std::filesystem::path drawing = WallsDrawing(setup, 1), script = setup / "walls.py";
   const std::string start = "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
                                drawing.string()},
@@ -1028,13 +1036,7 @@ TEST(ConformE2E, ChangingTheFeatureTablesMidRunLeavesNothingToActOnUntilTheNextS
 // faulty again and nothing left to conform them with); conforming them again saves them so.
 TEST(ConformE2E, UndoAllAtTheEndOfTheDrawingGoesBackToTheFirstElement) {
   const nwtest::DefaultSetup setup;
-  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
-  std::filesystem::create_directories(drawing.parent_path());
-  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
-                            "for y in range(3):\n"
-                            "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
-                            "doc.saveas(sys.argv[1])\n");
-  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const std::filesystem::path drawing = WallsDrawing(setup, 3), script = setup / "walls.py";
   const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
                                drawing.string()},
                               setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n"
@@ -1069,13 +1071,7 @@ TEST(ConformE2E, UndoAfterASuggestionTakesBackTheSuggestionAlone) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
-    const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
-    std::filesystem::create_directories(drawing.parent_path());
-    nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
-                              "for y in range(3):\n"
-                              "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
-                              "doc.saveas(sys.argv[1])\n");
-    ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+    const std::filesystem::path drawing = WallsDrawing(setup, 3), script = setup / "walls.py";
     const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
                                  drawing.string()},
                                 setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n"
