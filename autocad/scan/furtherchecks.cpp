@@ -21,10 +21,11 @@
 
 namespace {
 
+// The blanks around each name go: a list written "WALLS, DOORS" names DOORS.
 std::vector<CString> UpperCasedNames(const CString& list) {
   std::vector<CString> names;
   SplitString(list, L",", names);
-  for (CString& name : names) name.MakeUpper();
+  for (CString& name : names) name.Trim().MakeUpper();
   return names;
 }
 

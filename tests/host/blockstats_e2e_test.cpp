@@ -1,13 +1,15 @@
-// The block statistics of a report run, driven through nwhost from the default set-up: each
-// named block's counts and nesting, read from the run's result archive.
+// The block statistics and the open-polyline check of a report run, driven through nwhost from
+// the default set-up and read from the run's result archive: each named block's counts and
+// nesting; the open polylines on the layers the settings list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "tests/host/demoreport.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 
@@ -15,31 +17,42 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The archive's block records, by block name: "refs nested total inBlock depth path". The
-// archive keeps its texts in UTF-16 at either byte alignment, so both are read.
+// The text of element `tag` in an archived record; "?" when missing.
+std::string Leaf(const std::wstring& record, const std::wstring& tag) {
+  const std::size_t at = record.find(L"<" + tag + L">");
+  if (at == std::wstring::npos) return "?";
+  const std::size_t from = at + tag.size() + 2;
+  std::string narrow;
+  for (const wchar_t c : record.substr(from, record.find(L"</" + tag + L">", from) - from))
+    narrow += c < 0x80 ? static_cast<char>(c) : '?';
+  return narrow;
+}
+
+// The archive's block records, by block name: "refs nested total inBlock depth path".
 std::map<std::string, std::string> ArchivedBlocks(const fs::path& archive) {
-  std::ifstream in(archive, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const auto leaf = [](const std::string& record, const std::string& tag) {
-    const std::size_t at = record.find("<" + tag + ">");
-    if (at == std::string::npos) return std::string("?");
-    const std::size_t from = at + tag.size() + 2;
-    return record.substr(from, record.find("</" + tag + ">", from) - from);
-  };
   std::map<std::string, std::string> blocks;
-  for (std::size_t alignment = 0; alignment < 2; ++alignment) {
-    std::string text;
-    for (std::size_t i = alignment; i + 1 < bytes.size(); i += 2)
-      text.push_back(bytes[i + 1] == 0 ? bytes[i] : '?');
-    const std::string open = "<BlockRecordInfo>", close = "</BlockRecordInfo>";
-    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
-      const std::string record = text.substr(at, text.find(close, at) - at);
-      blocks[leaf(record, "BlockName")] = leaf(record, "BlockRefCount") + " " + leaf(record, "NestedBlocks") + " " +
-                                          leaf(record, "TotalEntCount") + " " + leaf(record, "InBlockEntCount") + " " +
-                                          leaf(record, "NestedDepth") + " " + leaf(record, "NestedPath");
-    }
-  }
+  for (const std::wstring& record : demoreport::ArchivedElements(archive, L"BlockRecordInfo"))
+    blocks[Leaf(record, L"BlockName")] = Leaf(record, L"BlockRefCount") + " " + Leaf(record, L"NestedBlocks") + " " +
+                                         Leaf(record, L"TotalEntCount") + " " + Leaf(record, L"InBlockEntCount") + " " +
+                                         Leaf(record, L"NestedDepth") + " " + Leaf(record, L"NestedPath");
   return blocks;
+}
+
+// The silent report over `drawing` from the default set-up whose server settings gain `setting`;
+// the run's archive WORK/out/<name>.ccr.
+fs::path ReportWithSetting(const nwtest::DefaultSetup& setup, const fs::path& drawing, const std::string& setting) {
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + setting + "\n");
+  const std::string name = drawing.stem().string();
+  const fs::path rpt = setup / ("in/" + name + ".rpt");
+  EXPECT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                              {rpt.string(), (setup / ("out/" + name + ".csv")).string(), "Standards", "Demo",
+                               drawing.string()})
+                .exitCode,
+            0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  return setup / ("out/" + name + ".ccr");
 }
 
 // Blocks that nest each other in a loop (A holds B, B holds A) or hold themselves, as a
@@ -47,9 +60,7 @@ std::map<std::string, std::string> ArchivedBlocks(const fs::path& archive) {
 // it met on the way and ends, where it recursed until the host crashed.
 TEST(BlockStatsE2E, BlocksNestingEachOtherInALoopAreWalkedOnce) {
   const nwtest::DefaultSetup setup;
-  const auto config = setup / "server/config/AutoCAD.cfg";
-  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_BLOCKSTAT_REPORTING=1\n");
-  const fs::path drawing = setup / "in/loop.dxf", rpt = setup / "in/loop.rpt";
+  const fs::path drawing = setup / "in/loop.dxf";
   const auto made = setup.python("loop.py",
                                  "import sys, ezdxf\n"
                                  "doc = ezdxf.new('R2018')\n"
@@ -61,17 +72,38 @@ TEST(BlockStatsE2E, BlocksNestingEachOtherInALoopAreWalkedOnce) {
                                  "doc.saveas(sys.argv[1])\n",
                                  {drawing.string()});
   ASSERT_EQ(made.exitCode, 0) << made.err;
-  ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
-                              {rpt.string(), (setup / "out/loop.csv").string(), "Standards", "Demo", drawing.string()})
-                .exitCode,
-            0);
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(ArchivedBlocks(setup / "out/loop.ccr"), (std::map<std::string, std::string>{
-                                                        {"A", "2 2 4 2 1 A,B"},
-                                                        {"B", "1 2 4 2 1 B,A"},
-                                                        {"OWN", "1 1 2 1 0 "},
-                                                    }));
+  const fs::path archive = ReportWithSetting(setup, drawing, "_NORMWRIGHT_BLOCKSTAT_REPORTING=1");
+  EXPECT_EQ(ArchivedBlocks(archive), (std::map<std::string, std::string>{
+                                         {"A", "2 2 4 2 1 A,B"},
+                                         {"B", "1 2 4 2 1 B,A"},
+                                         {"OWN", "1 1 2 1 0 "},
+                                     }));
+}
+
+// The open-polyline check over layers listed with blanks after the commas, in other letters:
+// each listed layer's open polylines (lightweight, 2D and 3D) are found and the closed ones and
+// those on other layers are not, where a name after a blank matched no layer.
+TEST(OpenPolylinesE2E, EachListedLayersOpenPolylinesAreFound) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/plines.dxf";
+  const auto made = setup.python("plines.py",
+                                 "import sys, ezdxf\n"
+                                 "doc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n"
+                                 "for name in ('WALLS', 'DOORS', 'NOTES'): doc.layers.add(name)\n"
+                                 "msp.add_lwpolyline([(0, 0), (5, 0), (5, 5)], dxfattribs={'layer': 'WALLS'})\n"
+                                 "msp.add_lwpolyline([(0, 0), (5, 0), (5, 5)], close=True, dxfattribs={'layer': 'WALLS'})\n"
+                                 "msp.add_polyline2d([(0, 0), (5, 0), (5, 5)], dxfattribs={'layer': 'DOORS'})\n"
+                                 "msp.add_polyline3d([(0, 0, 0), (5, 0, 1)], dxfattribs={'layer': 'DOORS'})\n"
+                                 "msp.add_lwpolyline([(0, 0), (5, 0)], dxfattribs={'layer': 'NOTES'})\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  std::vector<std::string> found;
+  for (const std::wstring& item : demoreport::ArchivedElements(
+           ReportWithSetting(setup, drawing, "_NORMWRIGHT_CHECKOPENPLINE_LAYER=walls, Doors"), L"PlineItem"))
+    found.push_back(Leaf(item, L"Layer"));
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::string>{"DOORS", "DOORS", "WALLS"}));
 }
 
 }  // namespace
