@@ -231,6 +231,20 @@ TEST(Installation, AnExportNamedAsAPipeIsRefusedAndLeavesIt) {
   EXPECT_TRUE(fs::is_fifo(pulled));
 }
 
+// sheetpull's dictionary named as a file marked read-only (write bits off; as root its open
+// would succeed): refused naming it, the file kept as it was, instead of replaced with exit 0.
+TEST(Installation, ASheetpullOutputMarkedReadOnlyIsRefusedAndKept) {
+  const nwtest::DefaultSetup setup;
+  const fs::path sheet = setup / "in/sheet.csv", pulled = setup / "out/pulled.csv";
+  nwtest::writeText(sheet, "Title\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC)\nRoads\nMain road,Linear,Roads,3,2,0\n");
+  nwtest::writeText(pulled, "an earlier dictionary\n");
+  fs::permissions(pulled, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto run = nwtest::runProgram(nwtest::binDir() / "sheetpull", {sheet.string(), pulled.string()});
+  EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, "Could not create " + pulled.string() + ": the file is read-only")) << run.err;
+  EXPECT_EQ(nwtest::readText(pulled), "an earlier dictionary\n");
+}
+
 // The editor's dictionary export (".DICT") and its sectioned CSV export, each named in a report
 // configuration: the report printer lists the table's features under the categories of their
 // element types.

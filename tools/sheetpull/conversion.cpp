@@ -47,13 +47,18 @@ int FlushLog(Log& log) {
   return log.error;
 }
 
-// Why an output cannot be made, asked before any work (empty when it can); a file the question
-// made is removed again, so a run that fails later leaves no empty dictionary. A folder, FIFO
-// or device is refused without being opened, so the run neither waits on it nor writes to it.
+// Why an output cannot be made, asked before any work (empty when it can); a file marked
+// read-only cannot. A file the question made is removed again, so a run that fails later leaves
+// no empty dictionary. A folder, FIFO or device is refused without being opened, so the run
+// neither waits on it nor writes to it.
 std::string WhyNotCreatable(const std::string& path) {
   if (const std::string kind = nw::nonRegularKind(path); !kind.empty()) return "it is " + kind + ", not a regular file";
   std::error_code error;
   const bool existed = std::filesystem::exists(path, error);
+  // A file marked read-only is kept, also for a user (root) whose open would succeed.
+  if (existed && (std::filesystem::status(path, error).permissions() & std::filesystem::perms::owner_write) ==
+                     std::filesystem::perms::none)
+    return "the file is read-only";
   if (!File(std::fopen(path.c_str(), "ab"))) return std::strerror(errno);
   if (!existed) std::filesystem::remove(path, error);
   return {};
