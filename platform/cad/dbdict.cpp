@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <optional>
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbsymtb.h"
@@ -602,71 +601,4 @@ Acad::ErrorStatus acdbSetCustomProperty(AcDbDatabase* database, const ACHAR* key
   header.push_back({"$CUSTOMPROPERTY", {{1, nw::dxf::encodeValue(value ? value : L"")}}});
   database->nwImpl().noteModified();
   return Acad::eOk;
-}
-
-namespace nw::cad {
-
-namespace {
-bool namesHandle(const Group& g, std::uint64_t handle) {
-  std::uint64_t named = 0;
-  return nw::dxf::parseHandle(g.value, named) && named == handle;
-}
-
-// The section without the entity's pointer (code) and the `trailing` groups that go with it;
-// nothing when the section holds no such pointer.
-std::optional<GroupList> withoutPointer(const GroupList& section, int code, std::size_t trailing, std::uint64_t handle) {
-  GroupList kept;
-  bool found = false;
-  for (std::size_t i = 0; i < section.size(); ++i) {
-    if (section[i].code == code && namesHandle(section[i], handle)) {
-      found = true;
-      i += trailing;
-      continue;
-    }
-    kept.push_back(section[i]);
-  }
-  if (!found) return std::nullopt;
-  return kept;
-}
-}  // namespace
-
-void dropFromGroupsAndDrawOrder(const AcDbObject& entity) {
-  AcDbDatabase* database = entity.database();
-  if (!database) return;
-  const std::uint64_t handle = entity.objectId().handle().value();
-  AcDbDictionary* groups = nullptr;
-  if (acdbOpenObject(groups, database->groupDictionaryId(), AcDb::kForRead) == Acad::eOk) {
-    const std::vector<AcDbDictionaryIterator::Entry> entries = groups->nwEntries();
-    groups->close();
-    for (const auto& entry : entries) {
-      AcDbGroup* group = nullptr;
-      if (acdbOpenObject(group, entry.id, AcDb::kForRead) != Acad::eOk) continue;
-      group->nwDropEntity(handle);
-      group->close();
-    }
-  }
-  AcDbBlockTableRecord* block = nullptr;
-  if (acdbOpenObject(block, entity.ownerId(), AcDb::kForRead) != Acad::eOk) return;
-  AcDbObjectId sortentsId;
-  const Acad::ErrorStatus found = block->getSortentsTable(sortentsId, false);
-  block->close();
-  AcDbSortentsTable* sortents = nullptr;
-  if (found != Acad::eOk || sortentsId.isNull() || acdbOpenObject(sortents, sortentsId, AcDb::kForRead) != Acad::eOk)
-    return;
-  sortents->nwDropEntity(handle);
-  sortents->close();
-}
-
-}  // namespace nw::cad
-
-void AcDbGroup::nwDropEntity(std::uint64_t handle) {
-  if (auto kept = nw::cad::withoutPointer(sectionGroups("AcDbGroup"), 340, 0, handle); kept && upgradeOpen() == Acad::eOk)
-    replaceSection("AcDbGroup", *kept);
-}
-
-void AcDbSortentsTable::nwDropEntity(std::uint64_t handle) {
-  // Each entity's pointer (331) is followed by its sort handle (5).
-  if (auto kept = nw::cad::withoutPointer(sectionGroups("AcDbSortentsTable"), 331, 1, handle);
-      kept && upgradeOpen() == Acad::eOk)
-    replaceSection("AcDbSortentsTable", *kept);
 }

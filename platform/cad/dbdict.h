@@ -3,8 +3,7 @@
 //
 // A dictionary maps names (case-insensitive, as AutoCAD compares them) to object ids, in the
 // order entries were added. setAt makes the dictionary the owner of a new object (the database
-// then owns it, open for write); remove detaches an entry without erasing its object. An
-// erased entity leaves the groups and the draw-order table that held it.
+// then owns it, open for write); remove detaches an entry without erasing its object.
 #pragma once
 
 #include <memory>
@@ -225,8 +224,6 @@ class AcDbGroup : public AcDbObject {
   bool isSelectable() const;
   std::vector<AcDbObjectId> nwEntityIds() const;  // 340
   Acad::ErrorStatus append(AcDbObjectId id);
-  // Open for read: drops the entity's entry, upgrading the open only when the group holds it.
-  void nwDropEntity(std::uint64_t handle);
 };
 
 // The draw-order table of a block (DXF SORTENTSTABLE): entity ids with sort handles.
@@ -237,8 +234,6 @@ class AcDbSortentsTable : public AcDbObject {
   AcDbSortentsTable();
   AcDbObjectId blockId() const;  // 330 of AcDbSortentsTable
   void nwSetBlockId(AcDbObjectId block);
-  // Open for read: drops the entity's entry, upgrading the open only when the table holds it.
-  void nwDropEntity(std::uint64_t handle);
   // The block's entities in draw order: entities without a sort handle use their own handle.
   Acad::ErrorStatus getFullDrawOrder(std::vector<AcDbObjectId>& ids, Adesk::UInt8 honorSortentsMask = 0) const;
   Acad::ErrorStatus moveToBottom(const std::vector<AcDbObjectId>& ids);
@@ -280,9 +275,3 @@ struct AcDbCustomProperty {
 };
 std::vector<AcDbCustomProperty> acdbGetCustomProperties(const AcDbDatabase* database);
 Acad::ErrorStatus acdbSetCustomProperty(AcDbDatabase* database, const ACHAR* key, const ACHAR* value);
-
-namespace nw::cad {
-// Takes an entity being erased out of the drawing's groups and its block's draw-order table, each
-// change journalled, so that no saved group or draw order names an entity that is not there.
-void dropFromGroupsAndDrawOrder(const AcDbObject& entity);
-}  // namespace nw::cad

@@ -289,7 +289,6 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   impl.noteModified();
   nw::cad::notifyObjectErased(impl, this, erasing);
   nw::cad::notifyErased(*this, erasing);
-  if (erasing && AcDbEntity::cast(this)) nw::cad::dropFromGroupsAndDrawOrder(*this);
   // What the object owns goes and comes back with it, each step journalled as its own erase;
   // left, it would stay in the drawing owned by nothing, which a reader's audit deletes.
   for (const AcDbObjectId id : ownedObjects(*this)) {

@@ -69,8 +69,9 @@ class TagText {
       }
     const std::string& name = impl_.dxfNameOf(stub);
     tag(0, name);
-    // A group keeps its erased members for an undo, but lists only what is in the drawing.
-    const bool group = name == "GROUP";
+    // A group and a draw-order table keep their erased entities for an undo, but list only what
+    // is in the drawing.
+    const int memberCode = name == "GROUP" ? 340 : name == "SORTENTSTABLE" ? 331 : 0;
     if (const auto* style = stub->object ? AcDbDimStyleTableRecord::cast(stub->object.get()) : nullptr) {
       GroupList list = DxfWriter::objectGroups(*style);
       subclassMarkers(*style, list);
@@ -80,9 +81,12 @@ class TagText {
     } else if (stub->object) {
       GroupList list = DxfWriter::objectGroups(*stub->object);
       subclassMarkers(*stub->object, list);
-      if (group) std::erase_if(list, [this](const Group& g) { return goneMember(g.code, g.value); });
+      if (memberCode != 0) {
+        MemberFilter filter{memberCode};
+        std::erase_if(list, [&](const Group& g) { return filter.drops(*this, g.code, g.value); });
+      }
       groups(list);
-    } else if (const bool owned = ownerWanted(*stub); owned || group || !storedAsRead(*stub)) {
+    } else if (const bool owned = ownerWanted(*stub); owned || memberCode != 0 || !storedAsRead(*stub)) {
       // The handle is the stub's: a duplicate handle repaired on reading gets its new one. An
       // object read from R12 gets its handle and owner first, as R2000 on have them.
       if (owned) {
@@ -90,6 +94,7 @@ class TagText {
         tag(330, dxf::handleText(stub->ownerHandle));
       }
       bool handleSeen = false;
+      MemberFilter filter{memberCode};
       for (std::uint32_t k = 0; k < stub->tagCount; ++k) {
         const dxf::RawTag& t = impl_.tags[stub->tagBegin + k];
         if (!handleSeen && (t.code == 5 || t.code == 105)) {
@@ -97,7 +102,7 @@ class TagText {
           if (!owned) tag(t.code, dxf::handleText(stub->handle));
           continue;
         }
-        if (group && goneMember(t.code, impl_.value(t))) continue;
+        if (filter.drops(*this, t.code, impl_.value(t))) continue;
         tag(t.code, impl_.value(t));
       }
     }
@@ -106,13 +111,30 @@ class TagText {
       for (AcDbObjectId sub : subs->second) object(sub);
   }
 
-  // Whether a group's member (340) names an object that is erased or not in the drawing.
-  bool goneMember(int code, std::string_view value) const {
+  // Whether a handle names an object that is erased or not in the drawing.
+  bool gone(std::string_view value) const {
     std::uint64_t handle = 0;
-    if (code != 340 || !dxf::parseHandle(value, handle)) return false;
+    if (!dxf::parseHandle(value, handle)) return false;
     const AcDbStub* member = impl_.stubOf(handle);
     return member == nullptr || member->erased;
   }
+
+  // Drops, in order, a group's members (340) and a draw-order table's entities (331, each with
+  // the sort handle (5) after it) that are gone.
+  struct MemberFilter {
+    int code;  // 0: nothing is dropped
+    bool dropNextSortHandle = false;
+    bool drops(const TagText& text, int groupCode, std::string_view value) {
+      if (dropNextSortHandle && groupCode == 5) {
+        dropNextSortHandle = false;
+        return true;
+      }
+      dropNextSortHandle = false;
+      if (code == 0 || groupCode != code || !text.gone(value)) return false;
+      dropNextSortHandle = code == 331;
+      return true;
+    }
+  };
 
   // A table or table record read from R12 has no subclass markers, which R2000 on lay a
   // table's and a record's groups out by: they go before its own groups, after its owner.
