@@ -197,6 +197,8 @@ void AcadConformDialog::EndConform() {
   try {
     if (!DrawingGoneFlag()) ToolsDisplay::Instance()->Reset();
     PutBackDrawingDisplay();
+    // A run closed before its end would leave the user in the layout of the element it showed.
+    PutBackStartLayout();
     // The remembered layers belong to the conformed drawing: once it is gone they are no more.
     m_hiddenLayersShown = false;
     m_offLayerIds.reset();
@@ -209,6 +211,11 @@ void AcadConformDialog::EndConform() {
     if (const auto& verify = GetConformServices().verifyWatermarks) verify();
   } catch (const std::exception&) {
   }
+}
+
+void AcadConformDialog::PutBackStartLayout() {
+  if (DrawingGoneFlag() || m_startLayout.IsEmpty() || m_drawingPath.IsEmpty()) return;
+  SetDocumentLayoutLocked(AcadGfxGetDocument(m_drawingPath), m_startLayout);
 }
 
 void AcadConformDialog::ReleaseDialogTables() {

@@ -7,8 +7,9 @@
 // - At most one dialog exists (the plug-in keeps the one reference, OpenConformDialog); its
 //   DestroyWindow ends the conform run, stores the window's corner and clears that reference.
 // - EndConform puts back what a run changed outside the dialog: hidden entities shown again,
-//   OFF and frozen layers switched back, the feature tables released, the database reactor
-//   resumed once and the watermarks verified. It never throws.
+//   OFF and frozen layers switched back, the layout current at Start current again, the
+//   feature tables released, the database reactor resumed once and the watermarks verified.
+//   It never throws.
 // - While the window is open, a save of the conformed drawing writes it with those changes put
 //   back (hidden entities shown, the shown layers OFF and frozen again); once the save is over,
 //   whether it succeeded or not, the window shows them again as before; saved under another
@@ -44,6 +45,7 @@
 #include "platform/ui/listctrl.h"
 #include "platform/ui/static.h"
 
+class AcApDocument;
 class AcDbDatabase;
 class AnalysisEngine;
 class CSwitchBitmapsDialog;
@@ -242,6 +244,11 @@ class AcadConformDialog : public CDialog {
   void ReleaseGroupMaps();
   // Locks the current document, makes the layout current, unlocks; true when all three did.
   bool SetCurrentLayoutLocked(const CString& layoutName);
+  // The same for `document`; false for none.
+  static bool SetDocumentLayoutLocked(AcApDocument* document, const CString& layoutName);
+  // The layout current at Start current again in the conformed drawing, as at the end of the
+  // drawing; nothing before a Start or once the drawing is gone.
+  void PutBackStartLayout();
 
   // Stepping, suggestions and undo.
   void OnNext();

@@ -214,8 +214,11 @@ void AcadConformDialog::ReleaseGroupMaps() {
 }
 
 bool AcadConformDialog::SetCurrentLayoutLocked(const CString& layoutName) {
+  return SetDocumentLayoutLocked(acDocManager->curDocument(), layoutName);
+}
+
+bool AcadConformDialog::SetDocumentLayoutLocked(AcApDocument* document, const CString& layoutName) {
   try {
-    AcApDocument* document = acDocManager->curDocument();
     if (document == nullptr || acDocManager->lockDocument(document, AcAp::kWrite, nullptr, nullptr, false) != Acad::eOk)
       return false;
     const bool made = MakeLayoutCurrent(document->database(), layoutName);

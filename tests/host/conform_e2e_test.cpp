@@ -1086,3 +1086,36 @@ TEST(ConformE2E, UndoAfterASuggestionTakesBackTheSuggestionAlone) {
     EXPECT_EQ(setup.standardsSql("SELECT count(*) FROM sqlite_master WHERE name = 'Table_Suggested_Features';"), "0\n");
   }
 }
+
+// A run started in a paper layout shows model space's elements first; closing the window before
+// the end gives the user the layout they worked in back, as the end of the drawing does (where
+// the close left Model current).
+TEST(ConformE2E, ClosingTheWindowMidRunMakesTheLayoutItStartedInCurrentAgain) {
+  const struct {
+    const char* name;
+    const char* steps;  // after Start
+  } cases[] = {
+      {"closed at model space's element", ""},
+      {"closed at the end of the drawing", "click 7\nclick 4\nclick 7\nclick 4\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+    std::filesystem::create_directories(drawing.parent_path());
+    nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                              "for space in (doc.modelspace(), doc.layout('Layout1')):\n"
+                              "    space.add_line((0, 0), (10, 0), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                              "doc.layouts.set_active_layout('Layout1')\ndoc.header['$TILEMODE'] = 0\n"
+                              "doc.saveas(sys.argv[1])\n");
+    ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n" +
+                                    c.steps + "show\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                              "print(doc.header['$TILEMODE'], doc.layouts.active_layout().name)\n");
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, "0 Layout1\n");
+  }
+}
