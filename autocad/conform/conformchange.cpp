@@ -248,7 +248,13 @@ void AcadConformDialog::ApplyChange(bool wholeGroup, bool erase) {
 
     CString log;
     const auto& apply = GetConformServices().applyTargets;
+    AcApDocument* document = AcadGfxGetDocument(m_drawingPath);
+    const int modifications = document != nullptr ? document->database()->nwModificationCount() : 0;
     const bool applied = apply && apply(set, element->file, TablePointers(), log);
+    // Only a change the drawing took is one of its undo steps (an xref's is saved at once).
+    if (document != nullptr && AcadGfxGetDocument(m_drawingPath) == document &&
+        document->database()->nwModificationCount() != modifications)
+      ++m_ownChanges;
     if (!applied) acutPrintf(L"\n%ls", log.GetString());
     set.Release();
 

@@ -6,6 +6,7 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/drawingchangewatch.h"
 #include "autocad/common/editorsavewatch.h"
 #include "autocad/common/switchbitmaps.h"
 #include "autocad/conform/conformdataset.h"
@@ -186,6 +187,7 @@ BOOL AcadConformDialog::DestroyWindow() {
   }
   m_idleWaitCancelled = true;
   m_saveWatch.reset();
+  m_changeWatch.reset();
   EndConform();
   // The panel's pictures belong to the dialog, not to its statics.
   ClearPreviewPanel();

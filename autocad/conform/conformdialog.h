@@ -19,6 +19,8 @@
 // - The five command strings are AutoLISP expressions queued to the current document.
 // - A Change or Delete the batch fix routine could not write shows its reason in the window
 //   instead of the result, and the command fails with it.
+// - Undo and Undo All never take back a change a command made to the drawing outside the
+//   window: an undo that would reach one is refused with a box saying why.
 //
 // Main thread only; the idle wait (WaitForIdleDocument) runs on a worker thread and only posts
 // m_idleMessage to the window.
@@ -50,6 +52,7 @@ class AcDbDatabase;
 class AnalysisEngine;
 class CSwitchBitmapsDialog;
 class Commands;
+class DrawingChangeWatch;
 class EditorSaveWatch;
 class Feature;
 class FeatureTable;
@@ -281,6 +284,12 @@ class AcadConformDialog : public CDialog {
   void OnUndo();
   // Back to the mark Start set (message 1028 puts the cursor back).
   void OnUndoAll();
+  // A command other than the window's own changed the conformed drawing (DrawingChangeWatch).
+  void NoteOutsideChange(const wchar_t* globalName);
+  // The drawing's undo steps back to the run's newest own change, or to Start (`all`), hold a
+  // change made outside the window: the undo would take it back too, so it is refused with a
+  // box saying why. True when refused.
+  bool RefuseUndoOverOutsideChange(bool all);
   // The cursor back at the newest history entry whose element still has its checksum.
   bool UndoSync();
   // The handlers of the idle messages 1027, 1028 and 1029.
@@ -380,6 +389,11 @@ class AcadConformDialog : public CDialog {
   CString m_drawingPath;
   int m_lastAction = kConformNone;
   bool m_lastActionFailed = false;  // the Change or Delete of m_lastAction could not be written
+  // The run's Changes and Deletes the drawing holds (an undo taking one back counts it off), and
+  // their number when a command last changed the drawing outside the window (-1: none since
+  // Start).
+  int m_ownChanges = 0;
+  int m_ownChangesAtOutsideChange = -1;
   bool m_entitiesHidden = false;
   std::vector<AcDbObjectId> m_userInvisibleIds;  // invisible before Hide; kept so by Show
   bool m_zoomedIn = false;
@@ -405,6 +419,8 @@ class AcadConformDialog : public CDialog {
   std::unique_ptr<CDialog> m_scanCriteriaWindow;
   // Hears the editor's saves while the window exists.
   std::unique_ptr<EditorSaveWatch> m_saveWatch;
+  // Hears the commands that change the conformed drawing while the window exists.
+  std::unique_ptr<DrawingChangeWatch> m_changeWatch;
   // What OnBeginSave put back of the drawing it names, for OnEndSave to show again.
   struct PutBackForSave {
     AcDbDatabase* database = nullptr;

@@ -196,6 +196,8 @@ void AcadConformDialog::OnStart() {
   if (m_commands != nullptr) m_commands->SendCommandString(kEscape);
   Queue(m_undoMarkCmd);
   Queue(kEscape);
+  m_ownChanges = 0;
+  m_ownChangesAtOutsideChange = -1;
 
   if (!RunAnalysis()) return;
   m_cursor.StepAndRecord(kConformStart, m_layoutGroups, m_xrefGroups);

@@ -1,7 +1,9 @@
 // The Conform dialog's stepping: the controls each action leaves enabled, Next, Ignore and
 // Suggest, the end-of-drawing text, the message box, the texts after a change or deletion, the
-// scored suggestion list with its sorting and filter, Undo, Undo All and the re-synchronisation
-// of the cursor with the drawing, and switching layouts under the document lock.
+// scored suggestion list with its sorting and filter, Undo, Undo All (refused where they would
+// take back a change made outside the window) and the re-synchronisation of the cursor with the
+// drawing, and switching layouts under the document lock.
+#include <cwchar>
 #include <exception>
 #include <initializer_list>
 #include <set>
@@ -43,6 +45,21 @@ constexpr int kNotSuggested = FEATUREFLAG_TYPE_FOLDER | FEATUREFLAG_IN_CONFORM_A
 
 constexpr const wchar_t* kTitle = L"Normwright";
 constexpr const wchar_t* kEscape = L"\x1b";
+
+constexpr const wchar_t* kUndoOverOutsideChangeText =
+    L"Normwright can not undo this step: the drawing was changed outside the Conform window after it, and the undo "
+    L"would take that change back too.";
+constexpr const wchar_t* kUndoAllOverOutsideChangeText =
+    L"Normwright can not undo the steps of this run: the drawing was changed outside the Conform window during it, "
+    L"and the undo would take that change back too.";
+
+// The commands the window queues itself (its undo, zoom, regeneration and xref reload) and the
+// regeneration the batch fix of a Change ends with.
+bool IsConformOwnCommand(const wchar_t* globalName) {
+  for (const wchar_t* own : {L"UNDO", L"ZOOM", L"REGEN", L"REGENALL", L"-XREF"})
+    if (std::wcscmp(globalName, own) == 0) return true;
+  return false;
+}
 
 bool IsUnrecordedChange(int action) {
   return OneOf(action, {kConformChange, kConformChangeAll, kConformDelete, kConformDeleteAll});
@@ -458,6 +475,7 @@ void AcadConformDialog::OnUndo() {
     StepToNextGroup(kConformNext);
     return;
   }
+  if (RefuseUndoOverOutsideChange(false)) return;
   if (IsUnrecordedChange(m_lastAction)) {
     RecordLastAction();
     m_lastAction = kConformNext;
@@ -478,7 +496,10 @@ void AcadConformDialog::OnIdleAfterUndo() {
     if (ElementDiffersFromSnapshot(m_history[m_history.size() - 2])) {
       // AutoCAD's undo has not yet reached the element's recorded state.
       OnUndo();
-    } else if (GetUndoMarkCount() > 0) {
+      return;
+    }
+    if (m_ownChanges > 0) --m_ownChanges;
+    if (GetUndoMarkCount() > 0) {
       acedUpdateDisplayPause(false);
       UndoSync();
     } else {
@@ -505,8 +526,20 @@ void AcadConformDialog::OnIdleAfterUndoMark() {
   UndoSync();
 }
 
+void AcadConformDialog::NoteOutsideChange(const wchar_t* globalName) {
+  if (globalName != nullptr && !IsConformOwnCommand(globalName)) m_ownChangesAtOutsideChange = m_ownChanges;
+}
+
+bool AcadConformDialog::RefuseUndoOverOutsideChange(bool all) {
+  // An undo that stops at a Change made after the outside change leaves that change alone.
+  if (m_ownChangesAtOutsideChange < 0 || (!all && m_ownChanges > m_ownChangesAtOutsideChange)) return false;
+  MessageBoxW(GetSafeHwnd(), all ? kUndoAllOverOutsideChangeText : kUndoOverOutsideChangeText, kTitle,
+              MB_OK | MB_ICONINFORMATION);
+  return true;
+}
+
 void AcadConformDialog::OnUndoAll() {
-  if (m_history.empty()) return;
+  if (m_history.empty() || RefuseUndoOverOutsideChange(true)) return;
   auto escape = [this] {
     if (m_commands != nullptr) m_commands->SendCommandString(kEscape);
   };

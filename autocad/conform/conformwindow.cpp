@@ -14,6 +14,7 @@
 #include "autocad/common/acadgfxlayouts.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
+#include "autocad/common/drawingchangewatch.h"
 #include "autocad/common/editorsavewatch.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/common/scantypes.h"
@@ -189,6 +190,12 @@ BOOL AcadConformDialog::OnInitDialog() {
   if (nw::plugin::KnDbDatabaseReactor* reactor = nw::plugin::DatabaseReactor()) reactor->Suspend(false);
   m_saveWatch = std::make_unique<EditorSaveWatch>([this](AcDbDatabase* database) { OnBeginSave(database); },
                                                   [this](AcDbDatabase* database, bool saved) { OnEndSave(database, saved); });
+  m_changeWatch = std::make_unique<DrawingChangeWatch>(
+      [this]() -> AcDbDatabase* {
+        AcApDocument* document = m_drawingPath.IsEmpty() ? nullptr : AcadGfxGetDocument(m_drawingPath);
+        return document != nullptr ? document->database() : nullptr;
+      },
+      [this](const wchar_t* globalName) { NoteOutsideChange(globalName); });
   return TRUE;
 }
 
