@@ -22,7 +22,8 @@
 // mapped to a feature that does not take its type is not changed and not counted fixed; a
 // mapped symbology number that is no finite number does not reach the drawing; elements
 // deleted leave no group or draw order naming them, and those of a drawing the run cannot open
-// stay in the dialog. A save in the 2004 format keeps a drawing's texts in its own code page.
+// stay in the dialog; deleting and certifying in one run places a watermark that verifies. A save
+// in the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -1498,3 +1499,31 @@ TEST(BatchConformE2E, TheElementsOfADrawingTheRunCannotOpenStayInTheDialog) {
 }
 
 }  // namespace
+
+// Deleting elements and certifying in one run: the certification scans the drawing as the run
+// saved it, so the watermark placed verifies and the deleted lines are gone from the file.
+TEST(BatchConformE2E, CertifyingWithDeletesPlacesAWatermarkThatVerifies) {
+  const nwtest::DefaultSetup setup;
+  const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+  const auto junk = setup.python("junk.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\ndoc.layers.add('JUNK', color=3)\n"
+                                 "for y in (5, 6):\n"
+                                 "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'JUNK'})\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {marked.string()});
+  ASSERT_EQ(junk.err, "");
+  const auto run = BatchConformReport(
+      setup, {marked},
+      "click 5526\nmenu 5534\nselect 1000 \"Line: Object type: Linear, Layer: JUNK,Color: ByLayer, Weight: ByLayer, "
+      "Style: BYLAYER (2)\"\nclick 4723\ncheck 4722\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("1   watermarks placed"), std::string::npos) << run.out;
+  const auto saved = setup.python("saved.py",
+                                  "import sys, ezdxf\nmsp = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+                                  "print(len(msp.query('LINE[layer==\"JUNK\"]')), len(msp.query('LINE')))\n",
+                                  {marked.string()});
+  EXPECT_EQ(saved.out, "0 1\n") << saved.err;
+  EXPECT_NE(nwtest::dxfWatermarks(marked).out.find("watermark block=CERTIFIED001 "), std::string::npos);
+  const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
+  EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out << run.out;
+}
