@@ -110,7 +110,11 @@ void CConformTreeCtrl::userClick(const nw::ui::ItemPath& items, nw::ui::Modifier
   }
   ClearMultiSelection();
   selectionAnchor = nullptr;
+  const HWND self = m_hWnd;
   CTreeCtrl::userClick(items, modifiers, doubleClick);
+  // The item clicked was the caret already: the tree leaves its state to us, and it was cleared.
+  if (!items.empty() && ::IsWindow(self))
+    if (const HTREEITEM clicked = GetSelectedItem()) SetItemState(clicked, TVIS_SELECTED, TVIS_SELECTED);
 }
 
 void CConformTreeCtrl::userKey(UINT virtualKey, nw::ui::Modifiers modifiers) {

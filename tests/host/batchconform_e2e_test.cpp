@@ -22,7 +22,8 @@
 // mapped to a feature that does not take its type is not changed and not counted fixed; a
 // mapped symbology number that is no finite number does not reach the drawing; elements
 // deleted leave no group or draw order naming them, and those of a drawing the run cannot open
-// stay in the dialog; deleting and certifying in one run places a watermark that verifies. A save
+// stay in the dialog; deleting and certifying in one run places a watermark that verifies; a click
+// or a double click (its zoom preview) on the selected group keeps it selected for Map. A save
 // in the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
@@ -1526,4 +1527,42 @@ TEST(BatchConformE2E, CertifyingWithDeletesPlacesAWatermarkThatVerifies) {
   EXPECT_NE(nwtest::dxfWatermarks(marked).out.find("watermark block=CERTIFIED001 "), std::string::npos);
   const auto verified = setup.host({marked.string(), "-c", "_watermark VErify"});
   EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out << run.out;
+}
+
+// A click on the group already selected, or a double click on it for its zoom preview, keeps it
+// selected, so Map maps it and Process conforms its lines (where nothing was left selected and
+// Map said "Invalid multiple selection").
+TEST(BatchConformE2E, ClickingTheSelectedGroupAgainKeepsItSelectedForMap) {
+  constexpr const char* kGroup =
+      "\"Line: Object type: Linear, Layer: WALLS,Color: 7, Weight: ByLayer, Style: BYLAYER (2)\"";
+  const struct {
+    const char* name;
+    std::string steps;  // on the selected group
+  } cases[] = {
+      {"click", std::string("click 1000 ") + kGroup + "\n"},
+      {"double click and its zoom preview", std::string("dblclick 1000 ") + kGroup + "\nwindow 219\nshow\nclose\nwindow 218\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = setup / "in/walls.dxf";
+    const auto made = setup.python("walls.py",
+                                   "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                                   "for y in (0, 1):\n"
+                                   "    doc.modelspace().add_line((0, y), (10, y), dxfattribs={'layer': 'WALLS', 'color': 7})\n"
+                                   "doc.saveas(sys.argv[1])\n",
+                                   {drawing.string()});
+    ASSERT_EQ(made.err, "");
+    const auto run = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", "--save-as", (setup / "out").string(),
+         drawing.string()},
+        openBatchConform(setup) + "click 5526\nmenu 5534\nselect 1000 " + kGroup + "\nselect 4044 \"Walls\"\n" + c.steps +
+            "click 4208\nclick IDOK\nmsgbox ok \"Done\"\nwindow 5515\nclick IDCANCEL\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto saved = setup.python("saved.py",
+                                    "import sys, ezdxf\n"
+                                    "print([l.dxf.color for l in ezdxf.readfile(sys.argv[1]).modelspace().query('LINE')])\n",
+                                    {(setup / "out/walls.dxf").string()});
+    EXPECT_EQ(saved.out, "[1, 1]\n") << saved.err;
+  }
 }
