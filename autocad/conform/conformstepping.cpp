@@ -53,10 +53,11 @@ constexpr const wchar_t* kUndoAllOverOutsideChangeText =
     L"Normwright can not undo the steps of this run: the drawing was changed outside the Conform window during it, "
     L"and the undo would take that change back too.";
 
-// The commands the window queues itself (its undo, zoom, regeneration and xref reload) and the
-// regeneration the batch fix of a Change ends with.
+// The commands the window queues itself (its undo, zoom, regeneration and xref reload), the
+// regeneration the batch fix of a Change ends with, and the saves, which mark the drawing
+// unmodified and leave nothing of the user's to undo.
 bool IsConformOwnCommand(const wchar_t* globalName) {
-  for (const wchar_t* own : {L"UNDO", L"ZOOM", L"REGEN", L"REGENALL", L"-XREF"})
+  for (const wchar_t* own : {L"UNDO", L"ZOOM", L"REGEN", L"REGENALL", L"-XREF", L"QSAVE", L"SAVE", L"SAVEAS"})
     if (std::wcscmp(globalName, own) == 0) return true;
   return false;
 }

@@ -1123,32 +1123,38 @@ TEST(ConformE2E, ClosingTheWindowMidRunMakesTheLayoutItStartedInCurrentAgain) {
 // The window's Undo and Undo All take back the drawing's own undo steps, newest first: a line
 // the user drew after the run's last Change (with LINE, the window open) is one of them. Such an
 // undo is refused with a box saying why, the user's line and the Change kept (where both were
-// taken back); an Undo that stops before the user's line still takes back its Change alone.
+// taken back); an Undo that stops before the user's line still takes back its Change alone, and
+// a save in between leaves nothing of the user's to take back.
 TEST(ConformE2E, UndoNeverTakesBackWhatTheUserDrewOutsideTheWindow) {
   const struct {
     const char* name;
-    const char* before;  // steps of the window before the user's line
-    const char* after;   // steps of the window after it
-    const char* colours;
+    const char* before;   // steps of the window before the command
+    const char* command;  // the user's, while the window is open: LINE or SAVEAS
+    const char* after;    // steps of the window after it
+    const char* saved;    // the walls' colours and the lines on 0 (start and end x)
   } cases[] = {
-      {"Undo after the Change", "click 7\n", "click 4443\nmsgbox ok \"changed outside\"\n", "[1, 7, 7]"},
-      {"Undo All", "click 7\n", "click 4444\nmsgbox ok \"changed outside\"\n", "[1, 7, 7]"},
-      {"Undo of a Change after the line", "click 7\nclick 4\n", "click 7\nclick 4443\n", "[1, 7, 7]"},
+      {"Undo after the Change", "click 7\n", "LINE", "click 4443\nmsgbox ok \"changed outside\"\n",
+       "[1, 7, 7] [(20.0, 30.0)]\n"},
+      {"Undo All", "click 7\n", "LINE", "click 4444\nmsgbox ok \"changed outside\"\n", "[1, 7, 7] [(20.0, 30.0)]\n"},
+      {"Undo of a Change after the line", "click 7\nclick 4\n", "LINE", "click 7\nclick 4443\n",
+       "[1, 7, 7] [(20.0, 30.0)]\n"},
+      {"Undo after a save", "click 7\n", "SAVEAS", "click 4443\n", "[7, 7, 7] []\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
     const std::filesystem::path drawing = WallsDrawing(setup, 3), script = setup / "walls.py";
-    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", "LINE", "--save-as",
+    const std::string input = std::string(c.command) == "LINE"
+                                  ? "prompt \"20,0\"\nprompt \"30,0\"\nprompt \"\"\n"
+                                  : "file \"" + (setup / "in/saved.dxf").string() + "\"\n";
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", c.command, "--save-as",
                                  (setup / "out").string(), drawing.string()},
                                 setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n" +
-                                    c.before + "prompt \"20,0\"\nprompt \"30,0\"\nprompt \"\"\nwindow 4012\n" + c.after +
-                                    "show\nclose\n");
+                                    c.before + input + "window 4012\n" + c.after + "show\nclose\n");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    nwtest::writeText(script, "import sys, ezdxf\nmsp = ezdxf.readfile(sys.argv[1]).modelspace()\n"
+    nwtest::writeText(script, "import sys, ezdxf, glob\nmsp = ezdxf.readfile(glob.glob(sys.argv[1])[0]).modelspace()\n"
                               "print([l.dxf.color for l in msp.query('LINE[layer==\"WALLS\"]')],\n"
                               "      [(l.dxf.start.x, l.dxf.end.x) for l in msp.query('LINE[layer==\"0\"]')])\n");
-    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out,
-              std::string(c.colours) + " [(20.0, 30.0)]\n");
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/*.dxf").string()}).out, c.saved);
   }
 }
