@@ -112,9 +112,13 @@ void CConformTreeCtrl::userClick(const nw::ui::ItemPath& items, nw::ui::Modifier
   selectionAnchor = nullptr;
   const HWND self = m_hWnd;
   CTreeCtrl::userClick(items, modifiers, doubleClick);
-  // The item clicked was the caret already: the tree leaves its state to us, and it was cleared.
-  if (!items.empty() && ::IsWindow(self))
-    if (const HTREEITEM clicked = GetSelectedItem()) SetItemState(clicked, TVIS_SELECTED, TVIS_SELECTED);
+  if (!items.empty() && ::IsWindow(self)) KeepCaretSelected();
+}
+
+void CConformTreeCtrl::KeepCaretSelected() {
+  // Clearing the multiple selection cleared the caret's state too, and the tree sets it only when
+  // the caret moves.
+  if (const HTREEITEM caret = GetSelectedItem()) SetItemState(caret, TVIS_SELECTED, TVIS_SELECTED);
 }
 
 void CConformTreeCtrl::userKey(UINT virtualKey, nw::ui::Modifiers modifiers) {
@@ -136,11 +140,14 @@ void CConformTreeCtrl::userKey(UINT virtualKey, nw::ui::Modifiers modifiers) {
     if (!targetWasSelected) SetItemState(caret, TVIS_SELECTED, TVIS_SELECTED);
     return;
   }
-  if (virtualKey > 31) {
+  const bool cleared = virtualKey > 31;
+  if (cleared) {
     ClearMultiSelection();
     selectionAnchor = nullptr;
   }
+  const HWND self = m_hWnd;
   CTreeCtrl::userKey(virtualKey, modifiers);
+  if (cleared && ::IsWindow(self)) KeepCaretSelected();
 }
 
 namespace {

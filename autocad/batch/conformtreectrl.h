@@ -4,8 +4,8 @@
 //
 // Promises:
 // - The multiple selection lives in the items' TVIS_SELECTED bits; the caret is the tree's own
-//   selection. A plain click or a typed key clears the multiple selection first; the item a
-//   plain click leaves as the caret is selected, also when it was the caret already.
+//   selection. A plain click or a typed key clears the multiple selection first; the caret
+//   they leave is selected, also when it was the caret already.
 // - A colour of 0 removes an item's colour entry, so the item is drawn in the default colour.
 // - The comparators give 0 for rows they cannot resolve; a negative sort code reverses them.
 //
@@ -45,6 +45,8 @@ class CConformTreeCtrl : public CTreeCtrl {
   // Visible items in display order (children of expanded items only).
   std::vector<HTREEITEM> VisibleItems() const;
   void SelectRange(HTREEITEM anchor, HTREEITEM clicked);
+  // The caret's TVIS_SELECTED set again after the multiple selection was cleared.
+  void KeepCaretSelected();
 };
 
 // The candidate list (features or standard layers).

@@ -23,7 +23,8 @@
 // mapped symbology number that is no finite number does not reach the drawing; elements
 // deleted leave no group or draw order naming them, and those of a drawing the run cannot open
 // stay in the dialog; deleting and certifying in one run places a watermark that verifies; a click
-// or a double click (its zoom preview) on the selected group keeps it selected for Map. A save
+// or a double click (its zoom preview) on the selected group, or a key that moves nothing, keeps it
+// selected for Map. A save
 // in the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
@@ -1529,10 +1530,10 @@ TEST(BatchConformE2E, CertifyingWithDeletesPlacesAWatermarkThatVerifies) {
   EXPECT_NE(verified.out.find("Watermark Cheksum OK."), std::string::npos) << verified.out << run.out;
 }
 
-// A click on the group already selected, or a double click on it for its zoom preview, keeps it
-// selected, so Map maps it and Process conforms its lines (where nothing was left selected and
-// Map said "Invalid multiple selection").
-TEST(BatchConformE2E, ClickingTheSelectedGroupAgainKeepsItSelectedForMap) {
+// A click on the group already selected, a double click on it for its zoom preview, or a key
+// pressed in the tree that moves nothing keeps it selected, so Map maps it and Process conforms
+// its lines (where nothing was left selected and Map said "Invalid multiple selection").
+TEST(BatchConformE2E, ClickingOrTypingOnTheSelectedGroupKeepsItSelectedForMap) {
   constexpr const char* kGroup =
       "\"Line: Object type: Linear, Layer: WALLS,Color: 7, Weight: ByLayer, Style: BYLAYER (2)\"";
   const struct {
@@ -1541,6 +1542,7 @@ TEST(BatchConformE2E, ClickingTheSelectedGroupAgainKeepsItSelectedForMap) {
   } cases[] = {
       {"click", std::string("click 1000 ") + kGroup + "\n"},
       {"double click and its zoom preview", std::string("dblclick 1000 ") + kGroup + "\nwindow 219\nshow\nclose\nwindow 218\n"},
+      {"a key that moves nothing", "key 1000 DOWN\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
