@@ -24,8 +24,7 @@
 // deleted leave no group or draw order naming them, and those of a drawing the run cannot open
 // stay in the dialog; deleting and certifying in one run places a watermark that verifies; a click
 // or a double click (its zoom preview) on the selected group, or a key that moves nothing, keeps it
-// selected for Map. A save
-// in the 2004 format keeps a drawing's texts in its own code page.
+// selected for Map. A save in the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
 
 #include <algorithm>
