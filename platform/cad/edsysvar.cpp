@@ -123,7 +123,7 @@ std::optional<VarValue> parseSysVarText(short type, const std::wstring& text) {
       if (auto i = nw::parseInteger(text)) return VarValue(static_cast<int>(*i));
       return std::nullopt;
     case RTREAL:
-      if (auto r = nw::parseDouble(text)) return VarValue(*r);
+      if (auto r = nw::parseFiniteDouble(text)) return VarValue(*r);
       return std::nullopt;
     case RTSTR: return VarValue(text);
     default: {
@@ -131,7 +131,7 @@ std::optional<VarValue> parseSysVarText(short type, const std::wstring& text) {
       std::wstring_view rest = text;
       for (int k = 0; k < 3; ++k) {
         const auto comma = rest.find(L',');
-        auto v = nw::parseDouble(rest.substr(0, comma));
+        auto v = nw::parseFiniteDouble(rest.substr(0, comma));
         if (!v) return std::nullopt;
         xyz[k] = *v;
         if (comma == std::wstring_view::npos) break;
