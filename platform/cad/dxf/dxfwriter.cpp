@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cad/dbsymtb.h"
@@ -11,6 +12,7 @@
 #include "platform/cad/dxf/dxfpartfiler.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/cad/dxf/orderedpieces.h"
+#include "platform/cad/dxf/unuseddimblocks.h"
 #include "platform/win/numtext.h"
 
 namespace nw::cad {
@@ -469,7 +471,8 @@ class Writer {
       const AcDbSymbolTable* t = table(kind);
       if (!t) continue;
       if (kind == TableKind::BlockRecord && acadver_ < "AC1012") continue;
-      const std::vector<AcDbObjectId> records = t->nwRecordIds();
+      std::vector<AcDbObjectId> records = t->nwRecordIds();
+      if (kind == TableKind::BlockRecord) std::erase_if(records, [&](AcDbObjectId id) { return unusedBlocks_.count(id.stub()) != 0; });
       tableObject(*t, records.size());
       for (AcDbObjectId record : records) object(record);
       tag(0, "ENDTAB");
@@ -504,7 +507,7 @@ class Writer {
     if (const AcDbSymbolTable* t = table(TableKind::BlockRecord)) {
       for (AcDbObjectId id : t->nwRecordIds()) {
         const auto* record = AcDbBlockTableRecord::cast(id.stub()->object.get());
-        if (!record) continue;
+        if (!record || unusedBlocks_.count(id.stub())) continue;
         ids.push_back(record->blockBeginId());
         if (!isSpace(record->name())) {
           const std::vector<AcDbObjectId> entities = record->nwEntityIds();
@@ -634,6 +637,8 @@ class Writer {
   std::string out_;
   TagText text_;
   bool failed_ = false;
+  // Left out, as the CAD program leaves them out of a save.
+  const std::unordered_set<const AcDbStub*> unusedBlocks_ = unusedDimensionBlocks(impl_);
 };
 
 }  // namespace
