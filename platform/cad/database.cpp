@@ -638,8 +638,15 @@ Acad::ErrorStatus writeDrawingFile(DatabaseImpl& impl, const ACHAR* fileName, bo
   // The text goes to the temporary file as it is made, so a save holds no copy of it.
   nw::AtomicFile file(path);
   nw::FileStatus status = file.open();
-  if (status)
-    nw::cad::DxfWriter::write(impl, acadver, precision, [&](std::string_view chunk) { return bool(status = file.write(chunk)); });
+  std::string refusal;
+  if (status &&
+      !nw::cad::DxfWriter::write(impl, acadver, precision, [&](std::string_view chunk) { return bool(status = file.write(chunk)); },
+                                 &refusal) &&
+      !refusal.empty()) {
+    // The file on disk stays as it was: the temporary file is dropped uncommitted.
+    impl.lastError = nw::shownPath(path) + L": " + nw::cad::wide(refusal) + L"; the drawing was not written";
+    return Acad::eInvalidInput;
+  }
   if (status) status = file.commit(backup);
   if (!status) {
     impl.lastError = nw::cad::wide(status.message);

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <boost/container/small_vector.hpp>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -516,6 +517,8 @@ Acad::ErrorStatus AcDbObject::writeText(std::string_view subclass, int code, std
 }
 Acad::ErrorStatus AcDbObject::writeReal(std::string_view subclass, int code, double value) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  // "inf" or "nan" in a drawing could not be saved and read again.
+  if (!std::isfinite(value)) return Acad::eInvalidInput;
   setReal(subclass, code, value);
   return Acad::eOk;
 }
@@ -526,6 +529,7 @@ Acad::ErrorStatus AcDbObject::writeInt(std::string_view subclass, int code, long
 }
 Acad::ErrorStatus AcDbObject::writePoint(std::string_view subclass, int code, const AcGePoint3d& p, bool withZ) {
   if (Acad::ErrorStatus s = assertWriteEnabled(); s != Acad::eOk) return s;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || (withZ && !std::isfinite(p.z))) return Acad::eInvalidInput;
   setPoint(subclass, code, p, withZ);
   return Acad::eOk;
 }

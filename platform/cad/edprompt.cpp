@@ -149,13 +149,21 @@ int prompt(const ACHAR* text, bool wholeLine, T& result, Parse parse, bool enter
   }
 }
 
+// A value computed from typed ones (a distance between two points) may still overflow.
 bool numberAllowed(double value, int flags) {
+  if (!std::isfinite(value)) return false;
   if ((flags & RSG_NOZERO) && value == 0) return false;
   if ((flags & RSG_NONEG) && value < 0) return false;
   return true;
 }
 
 AcGePoint3d lastPoint() { return nw::ed::sysVarPoint(L"LASTPOINT"); }
+
+// A point made from typed numbers, none of which is "inf" or "nan", may still overflow.
+std::optional<AcGePoint3d> finitePoint(const AcGePoint3d& p) {
+  if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::nullopt;
+  return p;
+}
 
 // "x,y[,z]", "@dx,dy[,dz]" or "@d<angle" (degrees), relative to base (or LASTPOINT).
 std::optional<AcGePoint3d> parsePoint(const std::wstring& text, const double* base) {
@@ -166,17 +174,17 @@ std::optional<AcGePoint3d> parsePoint(const std::wstring& text, const double* ba
       relative ? (base ? AcGePoint3d(base[0], base[1], base[2]) : lastPoint()) : AcGePoint3d();
   if (relative && rest.empty()) return origin;
   if (const auto angleAt = rest.find(L'<'); angleAt != std::wstring_view::npos) {
-    const auto distance = nw::parseDouble(rest.substr(0, angleAt));
-    const auto angle = nw::parseDouble(rest.substr(angleAt + 1));
+    const auto distance = nw::parseFiniteDouble(rest.substr(0, angleAt));
+    const auto angle = nw::parseFiniteDouble(rest.substr(angleAt + 1));
     if (!distance || !angle) return std::nullopt;
     const double radians = *angle * std::numbers::pi / 180.0;
     const AcGePoint3d from = relative ? origin : (base ? AcGePoint3d(base[0], base[1], base[2]) : AcGePoint3d());
-    return AcGePoint3d(from.x + *distance * std::cos(radians), from.y + *distance * std::sin(radians), from.z);
+    return finitePoint(AcGePoint3d(from.x + *distance * std::cos(radians), from.y + *distance * std::sin(radians), from.z));
   }
   std::vector<double> parts;
   while (true) {
     const auto comma = rest.find(L',');
-    const auto value = nw::parseDouble(rest.substr(0, comma));
+    const auto value = nw::parseFiniteDouble(rest.substr(0, comma));
     if (!value) return std::nullopt;
     parts.push_back(*value);
     if (comma == std::wstring_view::npos) break;
@@ -184,7 +192,7 @@ std::optional<AcGePoint3d> parsePoint(const std::wstring& text, const double* ba
   }
   if (parts.size() < 2 || parts.size() > 3) return std::nullopt;
   const AcGePoint3d offset(parts[0], parts[1], parts.size() == 3 ? parts[2] : 0.0);
-  return relative ? origin + offset.asVector() : offset;
+  return finitePoint(relative ? origin + offset.asVector() : offset);
 }
 
 void copyText(const std::wstring& text, ACHAR* result, std::size_t length) {
@@ -293,7 +301,7 @@ int acedGetString(int cronly, const ACHAR* promptText, ACHAR* result, std::size_
 int acedGetReal(const ACHAR* promptText, ads_real* result) {
   double value = 0;
   const int status = prompt(promptText, false, value, [](const std::wstring& text, int flags) {
-    auto parsed = nw::parseDouble(text);
+    auto parsed = nw::parseFiniteDouble(text);
     return Parsed<double>{parsed && numberAllowed(*parsed, flags) ? parsed : std::nullopt};
   });
   if (status == RTNORM && result) *result = value;
@@ -323,7 +331,7 @@ int acedGetCorner(const ads_point base, const ACHAR* promptText, ads_point resul
 int acedGetDist(const ads_point base, const ACHAR* promptText, ads_real* result) {
   double value = 0;
   const int status = prompt(promptText, false, value, [&](const std::wstring& text, int flags) {
-    std::optional<double> distance = nw::parseDouble(text);
+    std::optional<double> distance = nw::parseFiniteDouble(text);
     if (!distance && base) {
       if (auto point = parsePoint(text, base)) {
         AcGePoint3d from(base[0], base[1], base[2]);
@@ -340,7 +348,7 @@ int acedGetDist(const ads_point base, const ACHAR* promptText, ads_real* result)
 int acedGetAngle(const ads_point base, const ACHAR* promptText, ads_real* result) {
   double value = 0;
   const int status = prompt(promptText, false, value, [&](const std::wstring& text, int flags) {
-    std::optional<double> angle = nw::parseDouble(text);
+    std::optional<double> angle = nw::parseFiniteDouble(text);
     if (angle) angle = *angle * std::numbers::pi / 180.0;
     if (!angle && base) {
       if (auto point = parsePoint(text, base)) angle = std::atan2(point->y - base[1], point->x - base[0]);

@@ -123,7 +123,7 @@ std::optional<VarValue> parseSysVarText(short type, const std::wstring& text) {
       if (auto i = nw::parseInteger(text)) return VarValue(static_cast<int>(*i));
       return std::nullopt;
     case RTREAL:
-      if (auto r = nw::parseDouble(text)) return VarValue(*r);
+      if (auto r = nw::parseFiniteDouble(text)) return VarValue(*r);
       return std::nullopt;
     case RTSTR: return VarValue(text);
     default: {
@@ -131,7 +131,7 @@ std::optional<VarValue> parseSysVarText(short type, const std::wstring& text) {
       std::wstring_view rest = text;
       for (int k = 0; k < 3; ++k) {
         const auto comma = rest.find(L',');
-        auto v = nw::parseDouble(rest.substr(0, comma));
+        auto v = nw::parseFiniteDouble(rest.substr(0, comma));
         if (!v) return std::nullopt;
         xyz[k] = *v;
         if (comma == std::wstring_view::npos) break;
@@ -323,6 +323,16 @@ std::vector<Variable> makeVariables() {
   vars.push_back(drawingVar(L"DIMASSOC", RTSHORT, 280, 2, false, intRange(0, 2)));
   vars.push_back(drawingVar(L"XCLIPFRAME", RTSHORT, 280, 2, false, intRange(0, 2)));
   vars.push_back(drawingVar(L"PSTYLEMODE", RTSHORT, 290, 1, true));
+  for (auto [name, initial] : {std::pair{L"MSLTSCALE", 1}, std::pair{L"PLINEGEN", 0}, std::pair{L"ORTHOMODE", 0},
+                               std::pair{L"LIMCHECK", 0}, std::pair{L"REGENMODE", 1}, std::pair{L"SPLFRAME", 0}})
+    vars.push_back(drawingVar(name, RTSHORT, 70, initial, false, intRange(0, 1)));
+  for (const wchar_t* name : {L"PLINEWID", L"FILLETRAD", L"PSVPSCALE"})
+    vars.push_back(drawingVar(name, RTREAL, 40, 0.0, false, nonNegative));
+  for (const wchar_t* name : {L"ELEVATION", L"THICKNESS"}) vars.push_back(drawingVar(name, RTREAL, 40, 0.0));
+  vars.push_back(drawingVar(L"MAXACTVP", RTSHORT, 70, 64, false, intRange(2, 64)));
+  for (const wchar_t* name : {L"SURFTAB1", L"SURFTAB2"}) vars.push_back(drawingVar(name, RTSHORT, 70, 6, false, intRange(2, 32766)));
+  vars.push_back(drawingVar(L"SPLINESEGS", RTSHORT, 70, 8, false, intRange(-32768, 32767)));
+  vars.push_back(drawingVar(L"SPLINETYPE", RTSHORT, 70, 6, false, intRange(5, 6)));
   vars.push_back(drawingVar(L"CANNOSCALE", RTSTR, 1, std::wstring(L"1:1"), false, [](const VarValue& v) {
     return scaleRatio(std::get<std::wstring>(v)).has_value();
   }));

@@ -108,6 +108,11 @@ std::optional<double> parseDouble(std::wstring_view text) {
   return parseDouble(std::string_view(*narrow));
 }
 
+std::optional<double> parseFiniteDouble(std::wstring_view text) {
+  const auto value = parseDouble(text);
+  return value && std::isfinite(*value) ? value : std::nullopt;
+}
+
 std::optional<long long> parseInteger(std::string_view text) {
   text = trimBlanks(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);

@@ -27,6 +27,8 @@ std::string formatDoubleExact(double value, int precision, int width = 0);
 // Whole-text parses; leading and trailing blanks are allowed, anything else fails.
 std::optional<double> parseDouble(std::string_view text);
 std::optional<double> parseDouble(std::wstring_view text);
+// The same for a value typed or set, which "inf" and "nan" (taken by parseDouble) are not.
+std::optional<double> parseFiniteDouble(std::wstring_view text);
 std::optional<long long> parseInteger(std::string_view text);
 std::optional<long long> parseInteger(std::wstring_view text);
 

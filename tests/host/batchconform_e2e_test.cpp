@@ -1482,6 +1482,50 @@ TEST(BatchConformE2E, DeletedElementsLeaveNoGroupOrDrawOrderNamingThem) {
   EXPECT_EQ(saved.out, "group " + circle + "\nentities CIRCLE\n");
 }
 
+// A deleted dimension takes its anonymous block with it when the drawing is saved, as the CAD
+// program drops such a block; a dimension's block still named elsewhere stays: that of the
+// dimension left, and one an insert in another block names. Nothing of the saved file points at
+// what is gone, and ezdxf's strict audit is clean.
+TEST(BatchConformE2E, ADeletedDimensionLeavesNoBlockOfItsOwnBehind) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/dimensioned.dxf";
+  const auto made = setup.python(
+      "dimensioned.py",
+      "import sys, ezdxf\ndoc = ezdxf.new('R2018', setup=True)\nmsp = doc.modelspace()\ndoc.layers.add('JUNK', color=3)\n"
+      "gone = msp.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(10, 0), dxfattribs={'layer': 'JUNK'})\ngone.render()\n"
+      "kept = msp.add_linear_dim(base=(0, 13), p1=(0, 10), p2=(10, 10))\nkept.render()\n"
+      "held = doc.blocks.new_anonymous_block(type_char='D')\nheld.add_line((0, 0), (1, 1))\n"
+      "doc.blocks.new('HOLDER').add_blockref(held.name, (0, 0))\n"
+      "print(gone.dimension.dxf.geometry, kept.dimension.dxf.geometry, held.name)\ndoc.saveas(sys.argv[1])\n",
+      {drawing.string()});
+  ASSERT_EQ(made.err, "");
+  std::istringstream names(made.out);
+  std::string gone, kept, held;
+  names >> gone >> kept >> held;
+  const auto run = BatchConformReport(
+      setup, {drawing},
+      "click 5526\nmenu 5534\nselect 1000 \"Dimension: Object type: Dimension, Layer: JUNK,Color: ByLayer, "
+      "Weight: ByLayer, Style: BYLAYER (1)\"\nclick 4723\n",
+      false, "", {}, "window 218\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto saved = setup.python(
+      "blocks.py",
+      "import sys, ezdxf\nfrom ezdxf.audit import Auditor\ndoc = ezdxf.readfile(sys.argv[1])\n"
+      "lines = open(sys.argv[1]).read().split('\\n')\n"
+      "pairs = [(lines[i].strip(), lines[i + 1].strip()) for i in range(0, len(lines) - 1, 2)]\n"
+      "held = {v for c, v in pairs if c in ('5', '105')}\n"
+      "for c, v in pairs:\n"
+      "    if c in ('330', '331', '340', '350', '360') and v != '0' and v not in held: print('dangling', c, v)\n"
+      "print('dimensions', *[e.dxf.geometry for e in doc.modelspace().query('DIMENSION')])\n"
+      "print('blocks', *sorted(b.name for b in doc.blocks if b.name.startswith('*D')))\n"
+      "print('records', *sorted(r.dxf.name for r in doc.block_records if r.dxf.name.startswith('*D')))\n"
+      "a = doc.audit()\nprint('audit', len(a.errors), len(a.fixes))\n",
+      {drawing.string()});
+  ASSERT_EQ(saved.err, "");
+  const std::string both = kept < held ? kept + " " + held : held + " " + kept;
+  EXPECT_EQ(saved.out, "dimensions " + kept + "\nblocks " + both + "\nrecords " + both + "\naudit 0 0\n") << gone;
+}
+
 // The elements of a drawing the run cannot open for writing were not applied: Batch Conform
 // keeps them for another run, instead of dropping them as if they were done.
 TEST(BatchConformE2E, TheElementsOfADrawingTheRunCannotOpenStayInTheDialog) {

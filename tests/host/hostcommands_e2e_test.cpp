@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -234,4 +236,53 @@ TEST(HostCommandsE2E, AHatchOptionTheHostDoesNotCarryOutFailsTheCommand) {
                                     "import sys, ezdxf\nprint(len(ezdxf.readfile(sys.argv[1]).modelspace().query('HATCH')))\n",
                                     {drawing.string()});
   EXPECT_EQ(hatches.out, "0\n") << hatches.err;
+}
+
+// A number the DXF reader refuses ("inf", "nan") typed at a prompt, or as a SETVAR value, is
+// refused and asked again, as a number too large for a double already was, and so is a point
+// that lies past the largest double from the last one.
+TEST(HostCommandsE2E, ATypedNumberThatIsNoFiniteNumberIsAskedAgain) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.newDrawing("typed.dxf");
+  const std::string typed =
+      "prompt \"inf,0\"\nprompt \"1e308,0\"\nprompt \"@1e308,0\"\nprompt \"0,nan\"\nprompt \"5,5\"\nprompt \"\"\n"
+      "prompt \"0,0\"\nprompt \"nan\"\nprompt \"-inf\"\nprompt \"3\"\n"
+      "prompt \"LTSCALE\"\nprompt \"inf\"\nprompt \"2\"\n";
+  const auto run = setup.host({"-c", "LINE", "-c", "CIRCLE", "-c", "SETVAR", "-c", "QSAVE", drawing.string()}, typed);
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  for (const char* refused : {"Invalid input \"inf,0\".", "Invalid input \"@1e308,0\".", "Invalid input \"0,nan\".",
+                              "Invalid input \"nan\".", "Invalid input \"-inf\".", "Invalid value \"inf\" for LTSCALE."})
+    EXPECT_NE((run.out + run.err).find(refused), std::string::npos) << refused << "\n" << run.out << run.err;
+  const auto values = setup.python("values.py",
+                                   "import sys, ezdxf\n"
+                                   "d = ezdxf.readfile(sys.argv[1])\n"
+                                   "for e in d.modelspace().query('LINE'): print('LINE', tuple(e.dxf.start), tuple(e.dxf.end))\n"
+                                   "for e in d.modelspace().query('CIRCLE'): print('CIRCLE', e.dxf.radius)\n"
+                                   "print('LTSCALE', d.header['$LTSCALE'])\n",
+                                   {drawing.string()});
+  EXPECT_EQ(values.out, "LINE (1e+308, 0.0, 0.0) (5.0, 5.0, 0.0)\nCIRCLE 3.0\nLTSCALE 2.0\n") << values.err;
+}
+
+// A number the drawing's own arithmetic makes that is no number DXF can hold (a line moved past
+// the largest double) fails the save, naming the object, and leaves the file on disk as it was:
+// written, the drawing could not be opened again.
+TEST(HostCommandsE2E, ASaveOfANumberThatIsNoFiniteNumberFailsAndKeepsTheFile) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/far.dxf";
+  const auto made = setup.python("far.py",
+                                 "import sys, ezdxf\nd = ezdxf.new('R2018')\n"
+                                 "print(d.modelspace().add_line((1e308, 0), (5, 5)).dxf.handle)\nd.saveas(sys.argv[1])\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const std::string line = made.out.substr(0, made.out.find('\n'));
+  const std::string bytes = nwtest::readText(drawing);
+  const auto namesBefore = nwtest::namesIn(drawing.parent_path());
+  const auto refused = setup.host({"-c", "MOVE", "-c", "QSAVE", drawing.string()},
+                                  "pick " + line + "\nprompt \"0,0\"\nprompt \"1e308,0\"\n");
+  EXPECT_NE(refused.exitCode, 0) << refused.out << refused.err;
+  EXPECT_NE(refused.err.find("the LINE (handle " + line + ") holds \"inf\" in group 10, which is no number; the drawing was not written"),
+            std::string::npos)
+      << refused.out << refused.err;
+  EXPECT_TRUE(nwtest::readText(drawing) == bytes) << "the drawing on disk was written over";
+  EXPECT_EQ(nwtest::namesIn(drawing.parent_path()), namesBefore) << "a temporary file or a backup was left";
 }

@@ -97,7 +97,10 @@ TEST(SysVarChecksE2E, AVariableTheHeaderLacksIsCheckedAtItsInitialValue) {
                                  "doc = ezdxf.new('R2018')\n"
                                  "doc.modelspace().add_line((0, 0), (1, 1))\n"
                                  "for name in ('$PSLTSCALE', '$MIRRTEXT', '$DIMASSOC', '$XCLIPFRAME', '$PSTYLEMODE',\n"
-                                 "             '$DIMDEC', '$QTEXTMODE', '$ATTMODE', '$VISRETAIN'):\n"
+                                 "             '$DIMDEC', '$QTEXTMODE', '$ATTMODE', '$VISRETAIN', '$MSLTSCALE', '$PLINEGEN',\n"
+                                 "             '$ORTHOMODE', '$LIMCHECK', '$REGENMODE', '$SPLFRAME', '$PLINEWID', '$FILLETRAD',\n"
+                                 "             '$PSVPSCALE', '$ELEVATION', '$THICKNESS', '$MAXACTVP', '$SURFTAB1', '$SURFTAB2',\n"
+                                 "             '$SPLINESEGS', '$SPLINETYPE'):\n"
                                  "    if name in doc.header: del doc.header[name]\n"
                                  "doc.header['$FILLMODE'] = 0\n"
                                  "doc.saveas(sys.argv[1])\n",
@@ -118,6 +121,22 @@ TEST(SysVarChecksE2E, AVariableTheHeaderLacksIsCheckedAtItsInitialValue) {
       {{"QTEXTMODE", "INT", "=", "0"}, {"0", "1", ""}},
       {{"ATTMODE", "INT", "=", "1"}, {"1", "1", ""}},
       {{"VISRETAIN", "INT", "=", "1"}, {"1", "1", ""}},
+      {{"MSLTSCALE", "INT", "=", "1"}, {"1", "1", ""}},
+      {{"PLINEGEN", "INT", "=", "0"}, {"0", "1", ""}},
+      {{"ORTHOMODE", "INT", "=", "0"}, {"0", "1", ""}},
+      {{"LIMCHECK", "INT", "=", "0"}, {"0", "1", ""}},
+      {{"REGENMODE", "INT", "=", "1"}, {"1", "1", ""}},
+      {{"SPLFRAME", "INT", "=", "0"}, {"0", "1", ""}},
+      {{"PLINEWID", "REAL", "<=", "0"}, {"0.000000", "1", ""}},
+      {{"FILLETRAD", "REAL", "<=", "0"}, {"0.000000", "1", ""}},
+      {{"PSVPSCALE", "REAL", "<=", "0"}, {"0.000000", "1", ""}},
+      {{"ELEVATION", "REAL", "<=", "0"}, {"0.000000", "1", ""}},
+      {{"THICKNESS", "REAL", "<=", "0"}, {"0.000000", "1", ""}},
+      {{"MAXACTVP", "INT", "=", "64"}, {"64", "1", ""}},
+      {{"SURFTAB1", "INT", "=", "6"}, {"6", "1", ""}},
+      {{"SURFTAB2", "INT", "=", "6"}, {"6", "1", ""}},
+      {{"SPLINESEGS", "INT", "=", "8"}, {"8", "1", ""}},
+      {{"SPLINETYPE", "INT", "=", "6"}, {"6", "1", ""}},
       {{"FILLMODE", "INT", "=", "1"}, {"0", "0", ""}},
       {{"LTSCALE", "REAL", "<=", "1.5"}, {"1.000000", "1", ""}},
       {{"TEXTSTYLE", "STRING", "=", "Stand*"}, {"Standard", "1", ""}},

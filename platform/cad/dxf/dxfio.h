@@ -50,11 +50,16 @@ class DxfWriter {
   // The whole drawing as DXF of a version ("AC1032"). Each table's record count (its 70) is
   // the count of its records written. Reals keep their text as read or set (round-trip exact)
   // unless precision < 16: then each real is written with at most that many decimal places.
+  // A numeric value that is no number ("inf", "nan") is refused, as the reader would refuse
+  // it: the text is then empty.
   static std::string write(const DatabaseImpl& impl, const std::string& acadver, int precision = 16);
   // The same text handed to `sink` in chunks of whole lines as it is made (a save streams it to
-  // its file). A sink returning false stops the output; write then returns false.
+  // its file). A sink returning false stops the output; write then returns false. A value that
+  // is no number stops it too (what was handed on is no whole drawing): write returns false
+  // with `refusal` naming the object, the group and the value.
   using Sink = std::function<bool(std::string_view chunk)>;
-  static bool write(const DatabaseImpl& impl, const std::string& acadver, int precision, const Sink& sink);
+  static bool write(const DatabaseImpl& impl, const std::string& acadver, int precision, const Sink& sink,
+                    std::string* refusal = nullptr);
   // One typed object's groups after its (0, type) tag, as the file gets them.
   static GroupList objectGroups(const AcDbObject& object);
 };

@@ -155,8 +155,8 @@ constexpr auto kCharClasses = [] {
   return table;
 }();
 
-// A cheap shape check of a number (the full parse happens when the value is used): blanks
-// around it, an optional sign, then digits, and for reals also '.', 'e', 'E' and signs.
+}  // namespace
+
 bool looksNumeric(std::string_view v, bool integer) {
   std::size_t i = 0, n = v.size();
   while (i < n && isBlank(v[i])) ++i;
@@ -168,6 +168,8 @@ bool looksNumeric(std::string_view v, bool integer) {
   const std::uint8_t allowed = integer ? kDigit : kDigit | kRealMark | kSign;
   return (seen & kDigit) != 0 && (seen & ~allowed) == 0;
 }
+
+namespace {
 
 // The common shapes of looksNumeric ("12", "-0.5", "     1": no blanks after the number, the
 // bytes readable 16 at a time up to `end`) checked a block at a time; the rest goes to it.

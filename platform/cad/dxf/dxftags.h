@@ -29,6 +29,10 @@ namespace nw::dxf {
 enum class ValueKind : std::uint8_t { Text, Real, Int16, Int32, Int64, Bool, Handle, Binary, Invalid };
 
 ValueKind valueKind(int code);
+// A cheap shape check of a number, the one the reader makes of every numeric value (the full
+// parse happens when the value is used): blanks around it, an optional sign, then digits, and
+// for reals also '.', 'e', 'E' and signs. "inf" and "nan" are no numbers.
+bool looksNumeric(std::string_view value, bool integer);
 
 // A tag whose value lives elsewhere (the file's bytes): offset and length in that buffer.
 // Eight bytes, so a large drawing's tags take less room than its text. DXF values are at most

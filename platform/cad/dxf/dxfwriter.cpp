@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/cad/dbsymtb.h"
@@ -11,6 +12,7 @@
 #include "platform/cad/dxf/dxfpartfiler.h"
 #include "platform/cad/dxf/dxftext.h"
 #include "platform/cad/dxf/orderedpieces.h"
+#include "platform/cad/dxf/unuseddimblocks.h"
 #include "platform/win/numtext.h"
 
 namespace nw::cad {
@@ -25,6 +27,12 @@ const std::array<std::string, 1072> kCodeLines = [] {
   }
   return codes;
 }();
+
+// A value the reader would refuse (a real that is "inf" or "nan"): the file is not written, as
+// it could not be opened again.
+struct UnwritableValue {
+  std::string what;
+};
 
 // Texts made beforehand on the saving thread, by their stubs: those of objects whose text runs
 // their class's code.
@@ -47,12 +55,19 @@ class TagText {
       out_ += std::to_string(code);
       out_ += '\n';
     }
-    if (precision_ < 16 && dxf::valueKind(code) == dxf::ValueKind::Real)
+    const dxf::ValueKind kind = dxf::valueKind(code);
+    if (kind >= dxf::ValueKind::Real && kind <= dxf::ValueKind::Bool && !dxf::looksNumeric(value, kind != dxf::ValueKind::Real))
+      refuse(code, value);
+    if (precision_ < 16 && kind == dxf::ValueKind::Real)
       out_ += roundedReal(value);
     else
       dxf::appendOneLine(out_, value);
     out_ += '\n';
   }
+
+  // What is being written, named in a refusal: a header variable's name, or an object's type
+  // and handle (set by object()).
+  void writing(std::string what) { writing_ = std::move(what); }
 
   void groups(const GroupList& list) {
     for (const Group& g : list) tag(g.code, g.value);
@@ -68,6 +83,8 @@ class TagText {
         return;
       }
     const std::string& name = impl_.dxfNameOf(stub);
+    writing_.clear();
+    current_ = stub;
     tag(0, name);
     // A group and a draw-order table keep their erased entities for an undo, but list only what
     // is in the drawing.
@@ -243,8 +260,18 @@ class TagText {
     }
   }
 
+  [[noreturn]] void refuse(int code, std::string_view value) const {
+    const std::string what = !writing_.empty() ? writing_
+                             : current_      ? "the " + impl_.dxfNameOf(current_) + " (handle " + dxf::handleText(current_->handle) + ")"
+                                             : std::string("the drawing");
+    throw UnwritableValue{what + " holds \"" + std::string(value.substr(0, 40)) + "\" in group " + std::to_string(code) +
+                          ", which is no number"};
+  }
+
   const DatabaseImpl& impl_;
   const std::string& acadver_;
+  std::string writing_;
+  const AcDbStub* current_ = nullptr;
   // A drawing read from R12 written as R2000 or later.
   const bool upgradesR12_ = impl_.originalVersion <= "AC1009" && acadver_ >= "AC1015";
   int precision_;
@@ -267,6 +294,7 @@ class Writer {
     entities();
     if (acadver_ >= "AC1012") objects();
     for (const RawSection& section : impl_.extraSections) {
+      text_.writing("the section " + section.name);
       tag(0, "SECTION");
       tag(2, section.name);
       groups(section.groups);
@@ -320,6 +348,7 @@ class Writer {
     std::string seed = dxf::handleText(impl_.nextHandle);
     bool wroteVersion = false, wroteSeed = false, wroteCodePage = false;
     auto writeVar = [&](const std::string& name, const GroupList& values) {
+      text_.writing("the header variable " + name);
       tag(9, name);
       groups(values);
     };
@@ -341,6 +370,7 @@ class Writer {
     if (!wroteVersion) writeVar("$ACADVER", {{1, acadver_}});
     if (!wroteCodePage) writeVar("$DWGCODEPAGE", {{3, "ANSI_1252"}});
     if (!wroteSeed) writeVar("$HANDSEED", {{5, seed}});
+    text_.writing({});
     tag(0, "ENDSEC");
   }
 
@@ -441,7 +471,8 @@ class Writer {
       const AcDbSymbolTable* t = table(kind);
       if (!t) continue;
       if (kind == TableKind::BlockRecord && acadver_ < "AC1012") continue;
-      const std::vector<AcDbObjectId> records = t->nwRecordIds();
+      std::vector<AcDbObjectId> records = t->nwRecordIds();
+      if (kind == TableKind::BlockRecord) std::erase_if(records, [&](AcDbObjectId id) { return unusedBlocks_.count(id.stub()) != 0; });
       tableObject(*t, records.size());
       for (AcDbObjectId record : records) object(record);
       tag(0, "ENDTAB");
@@ -452,6 +483,7 @@ class Writer {
   // The table's own groups, its record count (70, the first after its subclass marker or,
   // in R12, the first) set to the records written.
   void tableObject(const AcDbSymbolTable& table, std::size_t count) {
+    text_.writing("the " + impl_.dxfNameOf(table.objectId().stub()) + " table");
     tag(0, impl_.dxfNameOf(table.objectId().stub()));
     GroupList list = DxfWriter::objectGroups(table);
     // The table's name comes before its handle, as DXF lays tables out.
@@ -475,7 +507,7 @@ class Writer {
     if (const AcDbSymbolTable* t = table(TableKind::BlockRecord)) {
       for (AcDbObjectId id : t->nwRecordIds()) {
         const auto* record = AcDbBlockTableRecord::cast(id.stub()->object.get());
-        if (!record) continue;
+        if (!record || unusedBlocks_.count(id.stub())) continue;
         ids.push_back(record->blockBeginId());
         if (!isSpace(record->name())) {
           const std::vector<AcDbObjectId> entities = record->nwEntityIds();
@@ -605,22 +637,30 @@ class Writer {
   std::string out_;
   TagText text_;
   bool failed_ = false;
+  // Left out, as the CAD program leaves them out of a save.
+  const std::unordered_set<const AcDbStub*> unusedBlocks_ = unusedDimensionBlocks(impl_);
 };
 
 }  // namespace
 
-bool DxfWriter::write(const DatabaseImpl& impl, const std::string& acadver, int precision, const Sink& sink) {
-  return Writer(impl, acadver, precision, sink).run();
+bool DxfWriter::write(const DatabaseImpl& impl, const std::string& acadver, int precision, const Sink& sink,
+                      std::string* refusal) {
+  try {
+    return Writer(impl, acadver, precision, sink).run();
+  } catch (const UnwritableValue& refused) {
+    if (refusal) *refusal = refused.what;
+    return false;
+  }
 }
 
 std::string DxfWriter::write(const DatabaseImpl& impl, const std::string& acadver, int precision) {
   std::string text;
   text.reserve(impl.text.size() + (1 << 16));
-  write(impl, acadver, precision, [&](std::string_view chunk) {
+  const bool whole = write(impl, acadver, precision, [&](std::string_view chunk) {
     text += chunk;
     return true;
   });
-  return text;
+  return whole ? text : std::string();
 }
 
 GroupList DxfWriter::objectGroups(const AcDbObject& object) {
