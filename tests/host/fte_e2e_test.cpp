@@ -2093,7 +2093,8 @@ TEST(FeatureTableEditorE2E, MemorisingADrawingWhosePathTheHistoryCannotHoldIsRef
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
-// replaced before it included, and the user is told instead of "imported successfully".
+// replaced before it included, and the user is told instead of "imported successfully"; the
+// command fails (it ended as done), the features it made staying for the user to save or not.
 TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStandardAsItWas) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.newDrawing("plan.dxf");
@@ -2115,7 +2116,8 @@ TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStan
           "msgbox ok \"Import of MLeader styles failed: Cannot get MLeader Style dictionary.\"\n"
           "msgbox ok \"definitions of feature table Demo could not all be replaced; they were left as they were.\"\n"
           "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
-  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("could not all be replaced; they were left as they were."), std::string::npos) << result.err;
   EXPECT_EQ(rows(), before);
 }
 
