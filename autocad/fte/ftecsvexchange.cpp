@@ -3,6 +3,7 @@
 // of the table's layers, linetypes and styles; each previews the interchange first.
 #include "autocad/fte/ftecsvexchange.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
@@ -91,12 +92,15 @@ void AcadFTEDialog::OnImportSpreadsheet() {
   // The check noted the features the table holds already: they are not added again unasked.
   if (!interchange.heldFeatureNames.empty())
     interchange.leaveOutHeldFeatures = !ImportHeldFeaturesAgain(dialog.path, interchange.heldFeatureNames);
+  const std::size_t featuresBefore = table->Features().size();
   const bool imported = interchange.Import(table->GetName(), *table, parentId, interchange.parsedMicroStation, false);
   model_.Rebuild();
   ReloadTree();
   FillLayerList();
   FillLinetypeList();
-  SetModified(true);
+  // An import that added no feature (each one held already and left out) leaves the table as it
+  // was: nothing for a save to write, no question at close.
+  if (table->Features().size() != featuresBefore) SetModified(true);
   ExpandAll(tree_, tree_.GetRootItem());
   if (const Feature* again = table->FindById(selectedId)) {
     if (const HTREEITEM item = FindTreeItem(*again)) {

@@ -514,6 +514,32 @@ TEST(FeatureTableEditorE2E, ImportingACsvOfFeaturesTheTableHoldsAsksAndNoLeavesT
   EXPECT_EQ(featureNames(setup, "Demo", "Flags & 8 = 8"), "Demo\nDemo\n");
 }
 
+// A sectioned CSV import all of whose features the table holds, answered No, adds nothing: the
+// table is left unchanged, so closing the editor asks nothing and the standard keeps every row
+// (the import marked the table changed, and the close asked to save a new version of it).
+TEST(FeatureTableEditorE2E, ACsvImportThatAddsNoFeatureLeavesTheTableUnchanged) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string(), held = (setup / "out/held.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  // The export without its one group, the table's root: every row left is a feature of Demo.
+  ASSERT_EQ(setup.python("held.py",
+                         "import sys\nlines = open(sys.argv[1], encoding='utf-8').read().split('\\n')\n"
+                         "open(sys.argv[2], 'w', encoding='utf-8').write("
+                         "'\\n'.join(l for l in lines if not l.startswith('Demo,0,')))\n",
+                         {file, held}).err, "");
+  const std::string tables = ".dump Table_Demo iTable_Demo";
+  const std::string before = setup.standardsSql(tables);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" +
+          csvImportChoice(held) + "click 4441\nmsgbox no \"already holds 7 feature(s)\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql(tables), before);
+}
+
 // The editor and the feature tools' dialog open with their tree as it was closed: the feature
 // selected at the close is the selected one when the window opens again.
 TEST(FeatureTableEditorE2E, TheTreeWindowsOpenWithTheFeatureSelectedAtTheirClose) {
