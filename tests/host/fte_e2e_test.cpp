@@ -444,6 +444,44 @@ TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsTheBlanksAtTheEndsOfNames
   EXPECT_EQ(after.substr(after.find("[Demo|]\n") + 8), stored);
 }
 
+// A name or description the sectioned CSV file would give back changed, as it reads each two
+// single quotes as a double quote: the export is refused naming the feature and the column, and
+// no file is written (it was, and imported back "5'' pipe" became 5" pipe). A text whose single
+// quotes come back as they stand is exported.
+TEST(FeatureTableEditorE2E, ACsvExportOfATextTheFileWouldGiveBackChangedIsRefused) {
+  struct Case {
+    std::string set;    // the SQL assignments to Walls' row
+    std::string named;  // the feature and column the refusal names, as an answers text; empty: written
+  };
+  const std::vector<Case> cases = {{"Feature = '5'''' pipe'", "5'' pipe) : Name"},
+                                   {"Feature = 'a''\"b'", "a'\\\"b) : Name"},
+                                   {"Description = 'x''''y, z'", "Walls) : Description"},
+                                   {"Feature = 'O''Brien \"A\"', Description = 'x''''y'", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql("UPDATE Table_Demo SET " + c.set + " WHERE Feature = 'Walls';");
+    std::filesystem::create_directories(setup / "out");
+    const std::filesystem::path file = setup / "out/demo.csv";
+    const std::string refusal = "msgbox ok \"Feature table 'Demo' cannot be exported to CSV, as the file would give "
+                                "back a text of it changed (two single quotes read as a double quote):\\r\\n(" +
+                                c.named + "\"\n";
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\n" +
+            "command 40032\nwindow 4334\nclick 4442\nfile \"" + file.string() + "\"\nclick 4441\n" +
+            (c.named.empty() ? "" : refusal) + "window 4020\nclose\n");
+    if (c.named.empty()) {
+      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+      EXPECT_TRUE(std::filesystem::exists(file));
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("could not be exported to " + file.string()), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
 // A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
 // a layer range (255 characters), a layer name (255) or a line style name (63), or a name longer
 // than the standard's name column (255), which the table's save would refuse. The check names
