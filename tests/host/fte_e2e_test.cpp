@@ -2027,9 +2027,36 @@ TEST(FeatureTableEditorE2E, TheSynchronisationDataNamesADrawingWhoseFolderHoldsA
   EXPECT_NE(result.out.find(drawing.string() + " ("), std::string::npos) << result.out;
 }
 
-// A sectioned CSV file saved again by a spreadsheet program as "CSV UTF-8" begins with a byte
-// order mark: its import preview still shows the table's name and version from the file's first
-// section, which the mark hid.
+// The sectioned CSV export begins with UTF-8's byte-order mark, by which a spreadsheet program
+// opening the file reads it as UTF-8 (without it, as the machine's code page, so "Wände 東京"
+// showed and was saved back garbled); the file reads as UTF-8 whole, and imported back (Yes to
+// importing the held features again) the name comes back exactly.
+TEST(FeatureTableEditorE2E, ACsvExportIsMarkedAsUtf8AndImportsBackItsNamesBeyondAscii) {
+  const nwtest::DefaultSetup setup;
+  const std::string name = "W\xC3\xA4nde \xE6\x9D\xB1\xE4\xBA\xAC";
+  setup.standardsSql("UPDATE Table_Demo SET Feature = '" + name + "' WHERE Feature = 'Walls';");
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Boundaries\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  ASSERT_TRUE(nwtest::readText(file).starts_with("\xEF\xBB\xBF[General]\r\n")) << nwtest::readText(file).substr(0, 20);
+  ASSERT_EQ(setup.python("cells.py",
+                         "import csv, sys\n"
+                         "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')))\n"
+                         "print(rows[0][0], sum(row[:1] == [sys.argv[2]] for row in rows))\n",
+                         {file, name}).out, "[General] 1\n");
+  const auto imported = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\"\n" + csvImportChoice(file) +
+                               "click 4441\nmsgbox yes \"already holds 7 feature(s)\"\nwindow 4020\n"));
+  ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  EXPECT_EQ(featureNames(setup, "Demo", "Feature LIKE 'W%'"), name + "\n" + name + "\n");
+}
+
+// A sectioned CSV file begins with a byte order mark, as the export writes it and a spreadsheet
+// program saves it again as "CSV UTF-8": its import preview shows the table's name and version
+// from the file's first section, which the mark hid.
 TEST(FeatureTableEditorE2E, ACsvImportOfAFileBeginningWithAByteOrderMarkReadsItsFirstSection) {
   const nwtest::DefaultSetup setup;
   std::filesystem::create_directories(setup / "out");
@@ -2037,7 +2064,7 @@ TEST(FeatureTableEditorE2E, ACsvImportOfAFileBeginningWithAByteOrderMarkReadsIts
   const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                    editorAnswers(setup, "select 4052 \"Demo\" \"Boundaries\"\n" + csvExport(file)));
   ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
-  nwtest::writeText(file, "\xEF\xBB\xBF" + nwtest::readText(file));
+  ASSERT_TRUE(nwtest::readText(file).starts_with("\xEF\xBB\xBF"));
   const auto shown = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" +
                                     csvImportChoice(file) + "show\nclick IDCANCEL\nwindow 4020\nclose\n");
