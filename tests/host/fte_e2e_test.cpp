@@ -1911,6 +1911,25 @@ TEST(FeatureTableEditorE2E, ALayerStateImportMakesAFeatureOfEachLayerOfTheFileAn
   EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\nW\xC3\xA4nde|W\xC3\xA4nde|W\xC3\xA4nde\n");
 }
 
+// A layer state import of a folder named as a layer state file, with an edit not saved yet: the
+// file is refused and the command fails, and the editor stays open with the edit, which its save
+// writes (the read threw out of the command and ended the session, the edit lost).
+TEST(FeatureTableEditorE2E, ALayerStateImportOfAFolderIsRefusedAndKeepsTheEditorsUnsavedEdits) {
+  const nwtest::DefaultSetup setup;
+  const auto folder = setup / "in/plan.las";
+  std::filesystem::create_directories(folder);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\nselect 4052 \"Demo\"\ncommand 4062\nfile \"" +
+                               folder.string() + "\"\nmsgbox ok \"Can not read the layer state file " + folder.string() +
+                               ".\"\nwindow 4020\n"));
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("Can not read the layer state file " + folder.string() + "."), std::string::npos)
+      << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump Table_Demo").find(walls("1")), std::string::npos);
+  EXPECT_NE(setup.standardsSql(".dump Table_Demo").find(walls("3")), std::string::npos);
+}
+
 // A layer state import of a layer named beyond a feature's layer field (255 characters) gives no
 // feature holding its name cut to fit, which would stand for another layer and which the save
 // refused with the whole table; it names the layer once, as the drawing import does, and the
