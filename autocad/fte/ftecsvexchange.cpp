@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dbexpimppreviewdlg.h"
 #include "autocad/fte/featureinterchangerow.h"
@@ -128,8 +129,8 @@ void AcadFTEDialog::OnImportSpreadsheet() {
       tree_.SelectItem(item);
     }
   }
-  // What was imported stays; the user is told what was not.
-  if (!imported) MessageBoxW(GetSafeHwnd(), interchange.importReport.GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
+  // What was imported stays; the user is told what was not, and the command fails.
+  if (!imported) NoteCommandRefusalInBox(GetSafeHwnd(), interchange.importReport, MB_OK | MB_ICONWARNING);
 }
 
 void AcadFTEDialog::OnViewLayersStyles() {

@@ -1689,7 +1689,7 @@ TEST(FeatureTableEditorE2E, TheKeyinTextTypedIsWhatTheSaveOrTheCloseKeeps) {
 // The text styles of an interchange file replace the standard's as one step: a file whose
 // styles the database refuses part-way (a name given twice, which the style table's unique
 // index refuses) leaves the standard's text styles, and everything else, as they were, and the
-// import says so.
+// import says so and fails the command (it ended as done).
 TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheStandardAsItWas) {
   const nwtest::DefaultSetup setup;
   std::filesystem::create_directories(setup / "out");
@@ -1718,7 +1718,9 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
                                        "msgbox ok \"The database refused the TextStyles of the text; the "
                                        "standard keeps the ones it had.\"\nwindow 4020\nclose\n"
                                        "msgbox no \"Save changes to Feature Table:\"\n");
-  EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
+  EXPECT_NE(imported.err.find("The database refused the TextStyles of the text; the standard keeps the ones it had."),
+            std::string::npos) << imported.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
