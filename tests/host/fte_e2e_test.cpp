@@ -1946,6 +1946,25 @@ TEST(FeatureTableEditorE2E, ALayerStateImportRefusesALayerNamedBeyondItsFieldAnd
   EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\n");
 }
 
+// A tool palette export that holds no palette adds nothing: the table is left unchanged, so
+// closing the editor asks nothing and the standard keeps every row (the import marked the table
+// changed, and the close asked to save a new version of it).
+TEST(FeatureTableEditorE2E, AToolPaletteImportOfAnExportWithoutPalettesLeavesTheTableUnchanged) {
+  const nwtest::DefaultSetup setup;
+  const auto file = setup / "in/empty.xtp";
+  std::filesystem::create_directories(file.parent_path());
+  nwtest::writeText(file, "<?xml version=\"1.0\"?><ToolPaletteExport><PaletteSets><PaletteSetData><PaletteSetContent>"
+                          "<Palettes/></PaletteSetContent></PaletteSetData></PaletteSets></ToolPaletteExport>\n");
+  const std::string tables = ".dump Table_Demo iTable_Demo";
+  const std::string before = setup.standardsSql(tables);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Walls\"\ncommand 40076\nfile \"" + file.string() +
+                                     "\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql(tables), before);
+}
+
 // A tool palette export written as UTF-8, as UTF-16 or as Windows-1252 (which its declaration
 // names) gives its palette and tool the names and the layer the file holds, beyond ASCII too,
 // instead of "Untitled" ones and no layer.
