@@ -2094,6 +2094,30 @@ TEST(FeatureTableEditorE2E, ACsvExportIsMarkedAsUtf8AndImportsBackItsNamesBeyond
   EXPECT_EQ(featureNames(setup, "Demo", "Feature LIKE 'W%'"), name + "\n" + name + "\n");
 }
 
+// A second file chosen in the sectioned CSV import that does not read (a folder named as the
+// file): the reason is shown, the preview holds nothing and the import is refused (the dialog
+// kept the first file's rows, found them "All OK. Ready to import." and imported them under the
+// name of the second); cancelled, the standard is as it was.
+TEST(FeatureTableEditorE2E, ACsvImportFileThatDoesNotReadLeavesNothingToImport) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out/folder.csv");
+  const std::string file = (setup / "out/demo.csv").string(), folder = (setup / "out/folder.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const std::string before = setup.standardsSql(".dump");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" + csvImportChoice(file) +
+          "click 4442\nfile \"" + folder + "\"\nshow\nclick 4502\nmsgbox ok \"" + folder +
+          ": Is a directory.\"\nwindow 4334\nclick IDCANCEL\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("4441 Button \"Import Data\" (disabled)"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("4440 SysListView32 0 rows"), std::string::npos) << result.out;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
 // A sectioned CSV file begins with a byte order mark, as the export writes it and a spreadsheet
 // program saves it again as "CSV UTF-8": its import preview shows the table's name and version
 // from the file's first section, which the mark hid.
