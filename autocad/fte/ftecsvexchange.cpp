@@ -10,7 +10,6 @@
 #include "autocad/common/commandfailure.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dbexpimppreviewdlg.h"
-#include "autocad/fte/featureinterchangerow.h"
 #include "autocad/fte/featuretableinterchange.h"
 #include "autocad/main/pluginstate.h"
 #include "platform/cad/acedads.h"
@@ -28,21 +27,6 @@ void ExpandAll(CTreeCtrl& tree, HTREEITEM first) {
     tree.Expand(item, TVE_EXPAND);
     ExpandAll(tree, tree.GetChildItem(item));
   }
-}
-
-// Why the file cannot hold the table's features whole, naming the first whose text it would give
-// back changed; empty when it can.
-CString TextTheFileWouldChange(const CString& tableName, const std::vector<const Feature*>& features) {
-  for (const Feature* feature : features) {
-    const CString column = InterchangeChangedTextColumn(*feature);
-    if (column.IsEmpty()) continue;
-    CString message;
-    message.Format(L"Feature table '%s' cannot be exported to CSV, as the file would give back a text of it "
-                   L"changed (two single quotes read as a double quote):\r\n(%s) : %s",
-                   tableName.GetString(), feature->Name.GetString(), column.GetString());
-    return message;
-  }
-  return CString();
 }
 
 }  // namespace
@@ -75,8 +59,13 @@ void AcadFTEDialog::OnExportToCsv() {
   std::vector<const Feature*> features;
   for (const auto& feature : table->Features()) features.push_back(feature.get());
   if (RefusesExportOfCutText(table->GetName(), features, dialog.path)) return;
-  if (const CString changed = TextTheFileWouldChange(table->GetName(), features); !changed.IsEmpty()) {
-    MessageBoxW(GetSafeHwnd(), changed.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+  // The rows written are the stored table's, as the preview showed them.
+  if (!interchange.changedFeatureText.IsEmpty()) {
+    CString message;
+    message.Format(L"Feature table '%s' cannot be exported to CSV, as the file would give back a text of it "
+                   L"changed (two single quotes read as a double quote):\r\n%s",
+                   table->GetName().GetString(), interchange.changedFeatureText.GetString());
+    MessageBoxW(GetSafeHwnd(), message.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
     return NoteExportFailed(dialog.path);
   }
   if (!interchange.SaveToFile(dialog.path)) return NoteExportFailed(dialog.path);

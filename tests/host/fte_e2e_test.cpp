@@ -446,19 +446,23 @@ TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsTheBlanksAtTheEndsOfNames
 
 // A name or description the sectioned CSV file would give back changed, as it reads each two
 // single quotes as a double quote: the export is refused naming the feature and the column, and
-// no file is written (it was, and imported back "5'' pipe" became 5" pipe). A text whose single
-// quotes come back as they stand is exported.
+// no file is written (it was, and imported back "5'' pipe" became 5" pipe). The file holds the
+// stored table, so a rename not saved yet changes nothing to that. A text whose single quotes
+// come back as they stand is exported.
 TEST(FeatureTableEditorE2E, ACsvExportOfATextTheFileWouldGiveBackChangedIsRefused) {
   struct Case {
     std::string set;    // the SQL assignments to Walls' row
+    std::string steps;  // the editor's steps before the export
     std::string named;  // the feature and column the refusal names, as an answers text; empty: written
   };
-  const std::vector<Case> cases = {{"Feature = '5'''' pipe'", "5'' pipe) : Name"},
-                                   {"Feature = 'a''\"b'", "a'\\\"b) : Name"},
-                                   {"Description = 'x''''y, z'", "Walls) : Description"},
-                                   {"Feature = 'O''Brien \"A\"', Description = 'x''''y'", ""}};
+  const std::string renamed = "select 4052 \"Demo\" \"5'' pipe\"\nset 4056 \"pipe\"\n";
+  const std::vector<Case> cases = {{"Feature = '5'''' pipe'", "", "5'' pipe) : Name"},
+                                   {"Feature = '5'''' pipe'", renamed, "5'' pipe) : Name"},
+                                   {"Feature = 'a''\"b'", "", "a'\\\"b) : Name"},
+                                   {"Description = 'x''''y, z'", "", "Walls) : Description"},
+                                   {"Feature = 'O''Brien \"A\"', Description = 'x''''y'", "", ""}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.set);
+    SCOPED_TRACE(c.set + c.steps);
     const nwtest::DefaultSetup setup;
     setup.standardsSql("UPDATE Table_Demo SET " + c.set + " WHERE Feature = 'Walls';");
     std::filesystem::create_directories(setup / "out");
@@ -468,9 +472,10 @@ TEST(FeatureTableEditorE2E, ACsvExportOfATextTheFileWouldGiveBackChangedIsRefuse
                                 c.named + "\"\n";
     const auto result = setup.host(
         {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\n" +
-            "command 40032\nwindow 4334\nclick 4442\nfile \"" + file.string() + "\"\nclick 4441\n" +
-            (c.named.empty() ? "" : refusal) + "window 4020\nclose\n");
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + c.steps +
+            "select 4052 \"Demo\" \"Lines on 0\"\ncommand 40032\nwindow 4334\nclick 4442\nfile \"" + file.string() +
+            "\"\nclick 4441\n" + (c.named.empty() ? "" : refusal) + "window 4020\nclose\n" +
+            (c.steps.empty() ? "" : "msgbox no \"Save changes to Feature Table:\"\n"));
     if (c.named.empty()) {
       EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
       EXPECT_TRUE(std::filesystem::exists(file));
