@@ -241,31 +241,37 @@ void CDbExpImpPlusPreviewDlg::OnBrowse() {
     return;
   }
   if (action) action->EnableWindow(FALSE);
-  ReadImportFile();
-  DryRun();
+  if (ReadImportFile()) DryRun();
 }
 
-void CDbExpImpPlusPreviewDlg::ReadImportFile() {
+bool CDbExpImpPlusPreviewDlg::ReadImportFile() {
   CString text;
-  if (!ReadTextFile(path, text)) {
-    CFileException(CFileException::fileNotFound, -1, path.GetString()).ReportError();
-    return;
-  }
-  // A second file replaces everything the first one put there.
+  CFileException error(CFileException::fileNotFound, -1, path.GetString());
+  const bool read = ReadTextFile(path, text, &error);
+  if (!read) error.ReportError();
+  // A second file replaces everything the first one put there, and one that does not read leaves
+  // nothing: the dialog never imports another file than the one it shows.
   interchange->errorText.Empty();
   interchange->errorCount = 0;
   for (InterchangeTable* table : {&interchange->features, &interchange->layers, &interchange->lineTypes,
                                   &interchange->textStyles, &interchange->dimensionStyles, &interchange->mleaderStyles,
                                   &interchange->colors})
     table->ClearRows();
-  interchange->Parse(text);
-  if (CWnd* action = GetDlgItem(kActionButton)) action->EnableWindow(TRUE);
+  if (read) {
+    interchange->Parse(text);
+  } else {
+    interchange->tableName.Empty();
+    interchange->tableVersion.Empty();
+    ShowValidation(false, error.ErrorText());
+  }
+  if (CWnd* action = GetDlgItem(kActionButton)) action->EnableWindow(read ? TRUE : FALSE);
   tabs_.SetCurSel(0);
   FillPreviewList(false);
   SetDlgItemText(kTableNameEdit, interchange->tableName.GetString());
   if (auto* formats = dynamic_cast<CComboBox*>(GetDlgItem(kFormatList)))
     formats->SetCurSel(interchange->parsedMicroStation ? kMicroStationFormat : kAutoCADFormat);
   SetDlgItemText(kVersionEdit, interchange->tableVersion.GetString());
+  return read;
 }
 
 void CDbExpImpPlusPreviewDlg::DryRun() {
@@ -273,10 +279,14 @@ void CDbExpImpPlusPreviewDlg::DryRun() {
   // The standards written are the target table's, whatever table the file came from.
   const bool clean = interchange->Import(interchange->importTarget->GetName(), *interchange->importTarget,
                                          interchange->importParentId, interchange->parsedMicroStation, true);
+  ShowValidation(clean, interchange->errorText);
+}
+
+void CDbExpImpPlusPreviewDlg::ShowValidation(bool clean, const CString& why) {
   Show(kDetailsButton, !clean);
   SetDlgItemText(kValidationStatus, clean ? L"All OK. Ready to import." : L"There are errors. Please see details.");
   if (CWnd* action = GetDlgItem(kActionButton)) action->EnableWindow(clean ? TRUE : FALSE);
-  report = clean ? CString() : interchange->errorText;
+  report = clean ? CString() : why;
   Invalidate();
 }
 

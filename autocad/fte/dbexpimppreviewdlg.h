@@ -56,8 +56,11 @@ class CDbExpImpPlusPreviewDlg : public CResizableDlg {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void ReadImportFile();
+  // Replaces what the interchange holds by the chosen file's text; false, the interchange left
+  // empty and the import refused with the reason, when the file does not read.
+  bool ReadImportFile();
   void DryRun();
+  void ShowValidation(bool clean, const CString& why);
 
  protected:
   void Show(int id, bool shown);

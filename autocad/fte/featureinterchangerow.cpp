@@ -157,6 +157,14 @@ CString nameCell(const Feature& feature) {
   return name.Find(L',') >= 0 || HasBlankAtAnEnd(name) ? L"\"" + name + L"\"" : name;
 }
 
+// A name as its (trimmed) cell gives it back: without enclosing double quotes, each two single
+// quotes a double quote.
+CString nameFromCell(const CString& cell) {
+  CString name = Unquote(cell);
+  name.Replace(L"''", L"\"");
+  return name;
+}
+
 void writeCells(const Feature& feature, const FeatureSymbology& s, bool ms, std::vector<CString>& row) {
   RowWriter w(s, ms, row);
   const SymbologyRecord& r = s.rec;
@@ -360,8 +368,7 @@ CString lineStyleListToLinetypes(bool ms, const CString& range) {
 }
 
 void readName(RowReader& r, Feature& feature) {
-  CString name = Unquote(r.cell(L"Name"));
-  name.Replace(L"''", L"\"");
+  const CString name = nameFromCell(r.cell(L"Name"));
   if (name.IsEmpty()) return r.fail(L"Feature Name is empty.");
   feature.Name = feature.IsSeparator() ? CString() : name;
   // A name the standard's column cannot hold would fail the table's save.
@@ -523,6 +530,12 @@ bool ToVectorStrings(const Feature& feature, std::vector<CString>& row, bool mic
   const FeatureSymbology symbology = feature.Symbology;
   writeCells(feature, symbology, microStation, row);
   return true;
+}
+
+CString InterchangeChangedTextColumn(const Feature& feature) {
+  if (!feature.IsSeparator() && nameFromCell(nameCell(feature)) != feature.Name) return L"Name";
+  if (DecodeTextCell(EncodeTextCell(feature.Description)) != feature.Description) return L"Description";
+  return CString();
 }
 
 bool ReadFeatureInterchangeRow(const InterchangeTable& table, int row, bool microStation, Feature& feature,

@@ -34,6 +34,11 @@ std::vector<CString> FeatureInterchangeFolderEndRow(bool withIds);
 bool ToVectorStrings(const Feature& feature, std::vector<CString>& row, bool microStation, bool withIds);
 
 
+// The column whose text of the feature its row would give back changed ("Name" or
+// "Description"), else empty: the format reads each two single quotes as a double quote, so a
+// text holding two of them (or a single quote before a double quote) does not come back whole.
+CString InterchangeChangedTextColumn(const Feature& feature);
+
 // Reads the row's cells (but Type and the ids) into `feature`; the messages of failing cells
 // are appended to `messages`. True when no cell failed.
 bool ReadFeatureInterchangeRow(const InterchangeTable& table, int row, bool microStation, Feature& feature,

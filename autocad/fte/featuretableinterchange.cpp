@@ -78,6 +78,7 @@ void FeatureTableInterchange::Load(const CString& name, bool microStation) {
     table->ClearRows();
   errorText.Empty();
   errorCount = 0;
+  changedFeatureText.Empty();
   tableName = name;
   exportMicroStation = microStation;
   LoadLayers(name, microStation);
@@ -166,6 +167,9 @@ bool FeatureTableInterchange::LoadFeatures(const CString& name) {
       }
       if (feature->Flags & FEATUREFLAG_TYPE_FOLDER) openGroups.push_back(feature->Id);
     }
+    if (const CString column = InterchangeChangedTextColumn(*feature);
+        !column.IsEmpty() && changedFeatureText.IsEmpty())
+      changedFeatureText = L"(" + feature->Name + L") : " + column;
     std::vector<CString> row;
     bool written = false;
     try {

@@ -80,6 +80,9 @@ class FeatureTableInterchange {
   CString tableVersion;
   InterchangeTable features, layers, textStyles, dimensionStyles, lineTypes, colors, mleaderStyles;
   bool exportMicroStation = false;
+  // The first loaded feature whose text its row would give back changed, as "(name) : column";
+  // empty when the text gives every one back whole.
+  CString changedFeatureText;
   FeatureTable* importTarget = nullptr;  // not owned
   int importParentId = 0;
   CString importReport;

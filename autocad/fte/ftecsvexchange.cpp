@@ -3,9 +3,11 @@
 // of the table's layers, linetypes and styles; each previews the interchange first.
 #include "autocad/fte/ftecsvexchange.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <vector>
 
+#include "autocad/common/commandfailure.h"
 #include "autocad/fte/acadftedialog.h"
 #include "autocad/fte/dbexpimppreviewdlg.h"
 #include "autocad/fte/featuretableinterchange.h"
@@ -57,6 +59,15 @@ void AcadFTEDialog::OnExportToCsv() {
   std::vector<const Feature*> features;
   for (const auto& feature : table->Features()) features.push_back(feature.get());
   if (RefusesExportOfCutText(table->GetName(), features, dialog.path)) return;
+  // The rows written are the stored table's, as the preview showed them.
+  if (!interchange.changedFeatureText.IsEmpty()) {
+    CString message;
+    message.Format(L"Feature table '%s' cannot be exported to CSV, as the file would give back a text of it "
+                   L"changed (two single quotes read as a double quote):\r\n%s",
+                   table->GetName().GetString(), interchange.changedFeatureText.GetString());
+    MessageBoxW(GetSafeHwnd(), message.GetString(), L"Normwright", MB_OK | MB_ICONERROR);
+    return NoteExportFailed(dialog.path);
+  }
   if (!interchange.SaveToFile(dialog.path)) return NoteExportFailed(dialog.path);
   const std::filesystem::path folder =
       nw::fromWindowsPath(nw::plugin::Plugin().settings.sampleFileLocation);
@@ -91,12 +102,15 @@ void AcadFTEDialog::OnImportSpreadsheet() {
   // The check noted the features the table holds already: they are not added again unasked.
   if (!interchange.heldFeatureNames.empty())
     interchange.leaveOutHeldFeatures = !ImportHeldFeaturesAgain(dialog.path, interchange.heldFeatureNames);
+  const std::size_t featuresBefore = table->Features().size();
   const bool imported = interchange.Import(table->GetName(), *table, parentId, interchange.parsedMicroStation, false);
   model_.Rebuild();
   ReloadTree();
   FillLayerList();
   FillLinetypeList();
-  SetModified(true);
+  // An import that added no feature (each one held already and left out) leaves the table as it
+  // was: nothing for a save to write, no question at close.
+  if (table->Features().size() != featuresBefore) SetModified(true);
   ExpandAll(tree_, tree_.GetRootItem());
   if (const Feature* again = table->FindById(selectedId)) {
     if (const HTREEITEM item = FindTreeItem(*again)) {
@@ -104,8 +118,8 @@ void AcadFTEDialog::OnImportSpreadsheet() {
       tree_.SelectItem(item);
     }
   }
-  // What was imported stays; the user is told what was not.
-  if (!imported) MessageBoxW(GetSafeHwnd(), interchange.importReport.GetString(), L"Normwright", MB_OK | MB_ICONWARNING);
+  // What was imported stays; the user is told what was not, and the command fails.
+  if (!imported) NoteCommandRefusalInBox(GetSafeHwnd(), interchange.importReport, MB_OK | MB_ICONWARNING);
 }
 
 void AcadFTEDialog::OnViewLayersStyles() {

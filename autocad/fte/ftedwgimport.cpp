@@ -265,7 +265,9 @@ bool AcadFTEDialog::ImportDrawingFile(const DrawingImportOptions& options) {
     MessageBoxW(GetSafeHwnd(), refusedLayers.Trim().GetString(), kTitle, MB_OK | MB_ICONWARNING);
   if (storeRefused || !layersDone || !replacement->Commit()) {
     replacement.reset();
-    MessageBoxW(adsw_acadMainWnd(), StandardsKeptText(name).GetString(), kTitle, MB_OK | MB_ICONINFORMATION);
+    // The features stay for the user to save; the standard the command was to replace did not
+    // change, so the command fails.
+    NoteCommandRefusalInBox(adsw_acadMainWnd(), StandardsKeptText(name), MB_OK | MB_ICONINFORMATION);
   } else {
     SetModified(true);
     CString report, line;

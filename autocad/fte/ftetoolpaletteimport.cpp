@@ -10,6 +10,7 @@
 // a drafting command only when it is a plain command text, so no file plants code that runs
 // when a drafter uses the feature.
 #include <charconv>
+#include <cstddef>
 #include <cwctype>
 #include <filesystem>
 #include <string>
@@ -532,6 +533,7 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
                               MB_OK | MB_ICONERROR);
       return 0;
     }
+    const std::size_t featuresBefore = table->Features().size();
     PaletteReader reader(*this, *table);
     reader.ReadPalettes(palettes, targetGroup);
     if (!reader.refused.IsEmpty())
@@ -545,7 +547,8 @@ int AcadFTEDialog::ImportToolPalette(const CString& path) {
     }
     FillLayerList();
     FillLinetypeList();
-    SetModified(true);
+    // An export without palettes adds nothing and leaves the table as it was.
+    if (table->Features().size() != featuresBefore) SetModified(true);
     if (const HTREEITEM root = tree_.GetRootItem()) tree_.SelectItem(root);
   } catch (...) {
     MessageBoxW(adsw_acadMainWnd(), L"Exception during processing", L"Normwright", MB_OK | MB_ICONERROR);

@@ -2,8 +2,6 @@
 
 #include <charconv>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "platform/cad/dbsymtb.h"
 #include "platform/cad/dxf/dxftags.h"
 #include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
 
 namespace {
@@ -95,10 +94,9 @@ Acad::ErrorStatus AcDbLayerStateManager::importLayerState(const ACHAR* fileName)
 Acad::ErrorStatus AcDbLayerStateManager::importLayerState(const ACHAR* fileName, std::wstring& stateName) {
   if (database_ == nullptr) return Acad::eNullObjectId;
   if (fileName == nullptr) return Acad::eFileAccessErr;
-  std::ifstream file(nw::pathFromWide(fileName), std::ios::binary);
-  if (!file) return Acad::eFileAccessErr;
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) return Acad::eFileAccessErr;
+  // Read as a file or refused (a folder, a FIFO): a stream over a folder throws from its first read.
+  std::string bytes;
+  if (!nw::readFile(nw::pathFromWide(fileName), bytes)) return Acad::eFileAccessErr;
   const nw::dxf::TagList tags = nw::dxf::readTags(bytes, nw::toUtf8(fileName));
   if (!tags) return Acad::eBadDxfFile;
   const std::optional<LayerState> state = ParseState(bytes, tags);

@@ -444,6 +444,49 @@ TEST(FeatureTableEditorE2E, ACsvExportImportedBackKeepsTheBlanksAtTheEndsOfNames
   EXPECT_EQ(after.substr(after.find("[Demo|]\n") + 8), stored);
 }
 
+// A name or description the sectioned CSV file would give back changed, as it reads each two
+// single quotes as a double quote: the export is refused naming the feature and the column, and
+// no file is written (it was, and imported back "5'' pipe" became 5" pipe). The file holds the
+// stored table, so a rename not saved yet changes nothing to that. A text whose single quotes
+// come back as they stand is exported.
+TEST(FeatureTableEditorE2E, ACsvExportOfATextTheFileWouldGiveBackChangedIsRefused) {
+  struct Case {
+    std::string set;    // the SQL assignments to Walls' row
+    std::string steps;  // the editor's steps before the export
+    std::string named;  // the feature and column the refusal names, as an answers text; empty: written
+  };
+  const std::string renamed = "select 4052 \"Demo\" \"5'' pipe\"\nset 4056 \"pipe\"\n";
+  const std::vector<Case> cases = {{"Feature = '5'''' pipe'", "", "5'' pipe) : Name"},
+                                   {"Feature = '5'''' pipe'", renamed, "5'' pipe) : Name"},
+                                   {"Feature = 'a''\"b'", "", "a'\\\"b) : Name"},
+                                   {"Description = 'x''''y, z'", "", "Walls) : Description"},
+                                   {"Feature = 'O''Brien \"A\"', Description = 'x''''y'", "", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.set + c.steps);
+    const nwtest::DefaultSetup setup;
+    setup.standardsSql("UPDATE Table_Demo SET " + c.set + " WHERE Feature = 'Walls';");
+    std::filesystem::create_directories(setup / "out");
+    const std::filesystem::path file = setup / "out/demo.csv";
+    const std::string refusal = "msgbox ok \"Feature table 'Demo' cannot be exported to CSV, as the file would give "
+                                "back a text of it changed (two single quotes read as a double quote):\\r\\n(" +
+                                c.named + "\"\n";
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + c.steps +
+            "select 4052 \"Demo\" \"Lines on 0\"\ncommand 40032\nwindow 4334\nclick 4442\nfile \"" + file.string() +
+            "\"\nclick 4441\n" + (c.named.empty() ? "" : refusal) + "window 4020\nclose\n" +
+            (c.steps.empty() ? "" : "msgbox no \"Save changes to Feature Table:\"\n"));
+    if (c.named.empty()) {
+      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+      EXPECT_TRUE(std::filesystem::exists(file));
+      continue;
+    }
+    EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+    EXPECT_NE(result.err.find("could not be exported to " + file.string()), std::string::npos) << result.err;
+    EXPECT_FALSE(std::filesystem::exists(file));
+  }
+}
+
 // A feature of the sectioned CSV file with a text longer than the feature's field for it holds:
 // a layer range (255 characters), a layer name (255) or a line style name (63), or a name longer
 // than the standard's name column (255), which the table's save would refuse. The check names
@@ -512,6 +555,32 @@ TEST(FeatureTableEditorE2E, ImportingACsvOfFeaturesTheTableHoldsAsksAndNoLeavesT
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(featureNames(setup, "Demo", "Flags & 8 = 0"), before);
   EXPECT_EQ(featureNames(setup, "Demo", "Flags & 8 = 8"), "Demo\nDemo\n");
+}
+
+// A sectioned CSV import all of whose features the table holds, answered No, adds nothing: the
+// table is left unchanged, so closing the editor asks nothing and the standard keeps every row
+// (the import marked the table changed, and the close asked to save a new version of it).
+TEST(FeatureTableEditorE2E, ACsvImportThatAddsNoFeatureLeavesTheTableUnchanged) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string(), held = (setup / "out/held.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  // The export without its one group, the table's root: every row left is a feature of Demo.
+  ASSERT_EQ(setup.python("held.py",
+                         "import sys\nlines = open(sys.argv[1], encoding='utf-8').read().split('\\n')\n"
+                         "open(sys.argv[2], 'w', encoding='utf-8').write("
+                         "'\\n'.join(l for l in lines if not l.startswith('Demo,0,')))\n",
+                         {file, held}).err, "");
+  const std::string tables = ".dump Table_Demo iTable_Demo";
+  const std::string before = setup.standardsSql(tables);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" +
+          csvImportChoice(held) + "click 4441\nmsgbox no \"already holds 7 feature(s)\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql(tables), before);
 }
 
 // The editor and the feature tools' dialog open with their tree as it was closed: the feature
@@ -1625,7 +1694,7 @@ TEST(FeatureTableEditorE2E, TheKeyinTextTypedIsWhatTheSaveOrTheCloseKeeps) {
 // The text styles of an interchange file replace the standard's as one step: a file whose
 // styles the database refuses part-way (a name given twice, which the style table's unique
 // index refuses) leaves the standard's text styles, and everything else, as they were, and the
-// import says so.
+// import says so and fails the command (it ended as done).
 TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheStandardAsItWas) {
   const nwtest::DefaultSetup setup;
   std::filesystem::create_directories(setup / "out");
@@ -1654,7 +1723,9 @@ TEST(FeatureTableEditorE2E, ImportedTextStylesTheDatabaseRefusesPartWayLeaveTheS
                                        "msgbox ok \"The database refused the TextStyles of the text; the "
                                        "standard keeps the ones it had.\"\nwindow 4020\nclose\n"
                                        "msgbox no \"Save changes to Feature Table:\"\n");
-  EXPECT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
+  EXPECT_NE(imported.err.find("The database refused the TextStyles of the text; the standard keeps the ones it had."),
+            std::string::npos) << imported.err;
   EXPECT_EQ(setup.standardsSql(".dump"), before);
 }
 
@@ -1847,6 +1918,25 @@ TEST(FeatureTableEditorE2E, ALayerStateImportMakesAFeatureOfEachLayerOfTheFileAn
   EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\nW\xC3\xA4nde|W\xC3\xA4nde|W\xC3\xA4nde\n");
 }
 
+// A layer state import of a folder named as a layer state file, with an edit not saved yet: the
+// file is refused and the command fails, and the editor stays open with the edit, which its save
+// writes (the read threw out of the command and ended the session, the edit lost).
+TEST(FeatureTableEditorE2E, ALayerStateImportOfAFolderIsRefusedAndKeepsTheEditorsUnsavedEdits) {
+  const nwtest::DefaultSetup setup;
+  const auto folder = setup / "in/plan.las";
+  std::filesystem::create_directories(folder);
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\nselect 4052 \"Demo\"\ncommand 4062\nfile \"" +
+                               folder.string() + "\"\nmsgbox ok \"Can not read the layer state file " + folder.string() +
+                               ".\"\nwindow 4020\n"));
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("Can not read the layer state file " + folder.string() + "."), std::string::npos)
+      << result.err;
+  EXPECT_EQ(setup.standardsSql(".dump Table_Demo").find(walls("1")), std::string::npos);
+  EXPECT_NE(setup.standardsSql(".dump Table_Demo").find(walls("3")), std::string::npos);
+}
+
 // A layer state import of a layer named beyond a feature's layer field (255 characters) gives no
 // feature holding its name cut to fit, which would stand for another layer and which the save
 // refused with the whole table; it names the layer once, as the drawing import does, and the
@@ -1859,6 +1949,25 @@ TEST(FeatureTableEditorE2E, ALayerStateImportRefusesALayerNamedBeyondItsFieldAnd
                                            "\u2026\\\" is not imported: Layer longer than 255 characters.\"\n");
   EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
   EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\n");
+}
+
+// A tool palette export that holds no palette adds nothing: the table is left unchanged, so
+// closing the editor asks nothing and the standard keeps every row (the import marked the table
+// changed, and the close asked to save a new version of it).
+TEST(FeatureTableEditorE2E, AToolPaletteImportOfAnExportWithoutPalettesLeavesTheTableUnchanged) {
+  const nwtest::DefaultSetup setup;
+  const auto file = setup / "in/empty.xtp";
+  std::filesystem::create_directories(file.parent_path());
+  nwtest::writeText(file, "<?xml version=\"1.0\"?><ToolPaletteExport><PaletteSets><PaletteSetData><PaletteSetContent>"
+                          "<Palettes/></PaletteSetContent></PaletteSetData></PaletteSets></ToolPaletteExport>\n");
+  const std::string tables = ".dump Table_Demo iTable_Demo";
+  const std::string before = setup.standardsSql(tables);
+  const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n"
+                                     "select 4052 \"Demo\" \"Walls\"\ncommand 40076\nfile \"" + file.string() +
+                                     "\"\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql(tables), before);
 }
 
 // A tool palette export written as UTF-8, as UTF-16 or as Windows-1252 (which its declaration
@@ -1963,9 +2072,60 @@ TEST(FeatureTableEditorE2E, TheSynchronisationDataNamesADrawingWhoseFolderHoldsA
   EXPECT_NE(result.out.find(drawing.string() + " ("), std::string::npos) << result.out;
 }
 
-// A sectioned CSV file saved again by a spreadsheet program as "CSV UTF-8" begins with a byte
-// order mark: its import preview still shows the table's name and version from the file's first
-// section, which the mark hid.
+// The sectioned CSV export begins with UTF-8's byte-order mark, by which a spreadsheet program
+// opening the file reads it as UTF-8 (without it, as the machine's code page, so "Wände 東京"
+// showed and was saved back garbled); the file reads as UTF-8 whole, and imported back (Yes to
+// importing the held features again) the name comes back exactly.
+TEST(FeatureTableEditorE2E, ACsvExportIsMarkedAsUtf8AndImportsBackItsNamesBeyondAscii) {
+  const nwtest::DefaultSetup setup;
+  const std::string name = "W\xC3\xA4nde \xE6\x9D\xB1\xE4\xBA\xAC";
+  setup.standardsSql("UPDATE Table_Demo SET Feature = '" + name + "' WHERE Feature = 'Walls';");
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/demo.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Boundaries\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  ASSERT_TRUE(nwtest::readText(file).starts_with("\xEF\xBB\xBF[General]\r\n")) << nwtest::readText(file).substr(0, 20);
+  ASSERT_EQ(setup.python("cells.py",
+                         "import csv, sys\n"
+                         "rows = list(csv.reader(open(sys.argv[1], newline='', encoding='utf-8-sig')))\n"
+                         "print(rows[0][0], sum(row[:1] == [sys.argv[2]] for row in rows))\n",
+                         {file, name}).out, "[General] 1\n");
+  const auto imported = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\"\n" + csvImportChoice(file) +
+                               "click 4441\nmsgbox yes \"already holds 7 feature(s)\"\nwindow 4020\n"));
+  ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+  EXPECT_EQ(featureNames(setup, "Demo", "Feature LIKE 'W%'"), name + "\n" + name + "\n");
+}
+
+// A second file chosen in the sectioned CSV import that does not read (a folder named as the
+// file): the reason is shown, the preview holds nothing and the import is refused (the dialog
+// kept the first file's rows, found them "All OK. Ready to import." and imported them under the
+// name of the second); cancelled, the standard is as it was.
+TEST(FeatureTableEditorE2E, ACsvImportFileThatDoesNotReadLeavesNothingToImport) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out/folder.csv");
+  const std::string file = (setup / "out/demo.csv").string(), folder = (setup / "out/folder.csv").string();
+  const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\n" + csvExport(file)));
+  ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+  const std::string before = setup.standardsSql(".dump");
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" + csvImportChoice(file) +
+          "click 4442\nfile \"" + folder + "\"\nshow\nclick 4502\nmsgbox ok \"" + folder +
+          ": Is a directory.\"\nwindow 4334\nclick IDCANCEL\nwindow 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("4441 Button \"Import Data\" (disabled)"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("4440 SysListView32 0 rows"), std::string::npos) << result.out;
+  EXPECT_EQ(setup.standardsSql(".dump"), before);
+}
+
+// A sectioned CSV file begins with a byte order mark, as the export writes it and a spreadsheet
+// program saves it again as "CSV UTF-8": its import preview shows the table's name and version
+// from the file's first section, which the mark hid.
 TEST(FeatureTableEditorE2E, ACsvImportOfAFileBeginningWithAByteOrderMarkReadsItsFirstSection) {
   const nwtest::DefaultSetup setup;
   std::filesystem::create_directories(setup / "out");
@@ -1973,7 +2133,7 @@ TEST(FeatureTableEditorE2E, ACsvImportOfAFileBeginningWithAByteOrderMarkReadsIts
   const auto exported = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                    editorAnswers(setup, "select 4052 \"Demo\" \"Boundaries\"\n" + csvExport(file)));
   ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
-  nwtest::writeText(file, "\xEF\xBB\xBF" + nwtest::readText(file));
+  ASSERT_TRUE(nwtest::readText(file).starts_with("\xEF\xBB\xBF"));
   const auto shown = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" +
                                     csvImportChoice(file) + "show\nclick IDCANCEL\nwindow 4020\nclose\n");
@@ -2093,7 +2253,8 @@ TEST(FeatureTableEditorE2E, MemorisingADrawingWhosePathTheHistoryCannotHoldIsRef
 // A drawing imported into the editor replaces the table's layers, linetypes and styles with the
 // drawing's as one step: a store the database refuses part-way (the dimension styles', whose index
 // name another table holds) leaves every definition of the standard as it was, the text styles
-// replaced before it included, and the user is told instead of "imported successfully".
+// replaced before it included, and the user is told instead of "imported successfully"; the
+// command fails (it ended as done), the features it made staying for the user to save or not.
 TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStandardAsItWas) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.newDrawing("plan.dxf");
@@ -2115,7 +2276,8 @@ TEST(FeatureTableEditorE2E, ADrawingImportTheDatabaseRefusesPartWayLeavesTheStan
           "msgbox ok \"Import of MLeader styles failed: Cannot get MLeader Style dictionary.\"\n"
           "msgbox ok \"definitions of feature table Demo could not all be replaced; they were left as they were.\"\n"
           "window 4020\nclose\nmsgbox no \"Save changes to Feature Table:\"\n");
-  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_NE(result.err.find("could not all be replaced; they were left as they were."), std::string::npos) << result.err;
   EXPECT_EQ(rows(), before);
 }
 

@@ -219,11 +219,11 @@ CString GetClientCacheFolder() {
   return path;
 }
 
-bool ReadTextFile(CString path, CString& text) {
+bool ReadTextFile(CString path, CString& text, CFileException* error) {
   text.Empty();
   try {
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText)) return false;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText, error)) return false;
     CString result;
     CString line;
     while (file.ReadString(line)) {
@@ -236,6 +236,10 @@ bool ReadTextFile(CString path, CString& text) {
     file.Close();
     text = result;
     return true;
+  } catch (const CFileException& e) {
+    text.Empty();
+    if (error != nullptr) *error = e;
+    return false;
   } catch (...) {
     text.Empty();
     return false;

@@ -71,8 +71,9 @@ DWORD ListSubfolderNames(std::vector<CString>& result, const CString& folder);
 // application-data folder, created when missing; empty when any level cannot be made.
 CString GetClientCacheFolder();
 // The whole text file (ANSI: UTF-8, else Windows-1252; a UTF-8 byte order mark left out), each
-// line ended by CR LF (also the last one). False with `text` empty when the file cannot be read.
-bool ReadTextFile(CString path, CString& text);
+// line ended by CR LF (also the last one). False with `text` empty when the file cannot be read,
+// the reason in `error` when one is given.
+bool ReadTextFile(CString path, CString& text, CFileException* error = nullptr);
 // The file's last write time; none when it cannot be examined.
 std::optional<std::filesystem::file_time_type> GetFileWriteTime(const CString& path);
 // Whether the file is there and marked read-only: not to be replaced, though its folder would let

@@ -41,6 +41,8 @@ bool ReadInterchangeFile(const CString& path, CString& text, CString& error) {
     error = CString(nw::fromAnsi(status.message).c_str());
     return false;
   }
+  // The byte-order mark the writer puts first is no part of the text.
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.erase(0, 3);
   // Every line end (LF, CR LF or CR CR LF) becomes one CR LF.
   std::string normalised;
   normalised.reserve(bytes.size() + bytes.size() / 16);
@@ -60,7 +62,9 @@ bool ReadInterchangeFile(const CString& path, CString& text, CString& error) {
 }
 
 int WriteInterchangeFile(const CString& path, const CString& text) {
-  return nw::writeFileAtomic(nw::fromWindowsPath(path.str()), nw::toUtf8(text.str())).error;
+  // A spreadsheet program opening the file reads it as UTF-8 only by its byte-order mark; without
+  // it letters beyond ASCII show in the machine's code page and are saved back so.
+  return nw::writeFileAtomic(nw::fromWindowsPath(path.str()), "\xEF\xBB\xBF" + nw::toUtf8(text.str())).error;
 }
 
 std::vector<CString> SplitInterchangeLine(const CString& line) {

@@ -24,11 +24,12 @@ std::vector<CString> SplitInterchangeTextLines(const CString& text);
 // The sections of the lines, in order of their headers.
 std::vector<InterchangeSection> FindInterchangeSections(const std::vector<CString>& lines);
 
-// The text from the file's bytes, every line ended by CR LF. False, with `error` set, when the
+// The text from the file's bytes (a leading UTF-8 byte-order mark left out), every line ended by
+// CR LF. False, with `error` set, when the
 // file cannot be read.
 bool ReadInterchangeFile(const CString& path, CString& text, CString& error);
-// Puts the text in place of the file in one step (a failed write keeps the file as it was): 0,
-// or the errno of the failure.
+// Puts the text, as UTF-8 after its byte-order mark, in place of the file in one step (a failed
+// write keeps the file as it was): 0, or the errno of the failure.
 int WriteInterchangeFile(const CString& path, const CString& text);
 
 // The cells of one line: split at commas outside double quotes and brackets. Quotes and
