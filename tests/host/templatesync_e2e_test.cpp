@@ -82,10 +82,13 @@ TEST(TemplateSyncE2E, ATemplateThatCannotBeReadFailsTheCommandNamingIt) {
 // The host's metric template, which holds no multileader style dictionary (so no multileader
 // styles), as the template of a drawing that has multileader styles (and another Standard text
 // and dimension style, which the sync then takes from the template) and of one made from that
-// template: the multileader styles are compared (none missing) and the command succeeds.
+// template: the multileader styles are compared (none missing) and the command succeeds. The
+// template is a copy of the installed one: the sync reads its template unshared, so the same test
+// in another run at that moment would make it unreadable.
 TEST(TemplateSyncE2E, TheHostsTemplateHasNoMultileaderStylesToBringIn) {
   const nwtest::DefaultSetup setup;
-  const fs::path hostTemplate = nwtest::binDir() / "Template/acadiso.dxf";
+  const fs::path hostTemplate = setup / "acadiso.dxf";
+  fs::copy_file(nwtest::binDir() / "Template/acadiso.dxf", hostTemplate);
   const std::vector<std::pair<fs::path, std::string>> cases = {
       {setup.corpusCopy("colors.dxf"), "msgbox ok \"Synchronization completed successfully.\"\n"},
       {setup.newDrawing("plan.dxf"), ""}};

@@ -17,6 +17,22 @@ RunResult prepare(const std::filesystem::path& work) {
   return runProgram("/bin/bash", {(sourceDir() / "scripts/prepare-default.sh").string(), work.string(),
                                   binDir().string()});
 }
+
+// The demo block library, which the demo standard's valves come from, is found in the host's
+// install folder (bin/Support), which every test process shares; and the system reads a library
+// unshared where it compares or checks a block, so such a read in one test failed another
+// test's read of it at that moment. Each set-up finds a copy of its own first: WORK/support on
+// its support path (the host profile's "ACAD" setting, in the registry's value-file form).
+void GiveOwnSupportFolder(const std::filesystem::path& work) {
+  const auto support = work / "support";
+  std::filesystem::create_directories(support);
+  std::filesystem::copy_file(binDir() / "Support/DemoBlocks.dxf", support / "DemoBlocks.dxf");
+  const auto general = work / "registry/user/normwright/Software/Normwright/Host/Profiles/<<Unnamed Profile>>/General";
+  std::filesystem::create_directories(general);
+  writeText(general / ".values", "REG_SZ\tACAD\t" + support.string() + "\n");
+  // Private, as the host keeps every settings file of the user.
+  std::filesystem::permissions(general / ".values", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
 }  // namespace
 
 DefaultSetup::DefaultSetup() : DefaultSetup(std::string()) {}
@@ -26,6 +42,7 @@ DefaultSetup::DefaultSetup(const std::string& folderName)
   const RunResult prepared = prepare(work());
   EXPECT_EQ(prepared.exitCode, 0) << prepared.out << prepared.err;
   std::filesystem::create_directories(work() / "in");
+  GiveOwnSupportFolder(work());
 }
 
 std::vector<WriteFault> writeFaults(std::uintmax_t sizeLimit) {

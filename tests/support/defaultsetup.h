@@ -4,7 +4,9 @@
 // with the build's binaries, and runs nwhost inside it with the environment the set-up wrote
 // (WORK/environment: the registry roots and the home folder inside the work folder), the one
 // WORK/nwhost and scripts/main-job.sh use, so a test drives the host exactly as a person would
-// after ./run.sh. The folder and everything the host wrote into it go with the object.
+// after ./run.sh. The folder and everything the host wrote into it go with the object. One thing
+// is added: a copy of the demo block library of its own along the support path (WORK/support),
+// as the installed one is shared by all test processes.
 //   newDrawing(name)    a new drawing from the host's metric template in WORK/in/
 //   python(name, text, args)  a Python script (ezdxf at hand) saved as WORK/<name> and run
 //   loginAnswers(user)  the login dialog's answers for a user whose login file the set-up wrote

@@ -1,12 +1,17 @@
 #include "tests/support/pgserver.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -81,6 +86,44 @@ fs::path folderNamedIn(const fs::path& stateFile) {
   return text;
 }
 
+// The test runs (the CTest processes, parents of the fixture's steps) a state file names after
+// its folder, one a line, leaving out those that have ended.
+std::vector<pid_t> liveRunsNamedIn(const fs::path& stateFile) {
+  std::vector<pid_t> runs;
+  if (!fs::exists(stateFile)) return runs;
+  std::istringstream lines(readText(stateFile));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    const pid_t run = static_cast<pid_t>(std::atol(line.c_str()));
+    if (run > 1 && (::kill(run, 0) == 0 || errno == EPERM)) runs.push_back(run);
+  }
+  return runs;
+}
+
+void writeState(const fs::path& stateFile, const fs::path& folder, const std::vector<pid_t>& runs) {
+  std::string text = folder.string() + "\n";
+  for (const pid_t run : runs) text += std::to_string(run) + "\n";
+  const fs::path written = stateFile.string() + ".new";
+  writeText(written, text);
+  fs::rename(written, stateFile);
+}
+
+// Two runs of one build (two CTest processes) share the state file: each step of the fixture
+// reads and rewrites it under this lock.
+class RunLock {
+ public:
+  explicit RunLock(const fs::path& stateFile) : fd_(::open((stateFile.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + stateFile.string() + ".lock");
+  }
+  ~RunLock() { ::close(fd_); }
+  RunLock(const RunLock&) = delete;
+  RunLock& operator=(const RunLock&) = delete;
+
+ private:
+  int fd_;
+};
+
 std::string uniqueDatabaseName() {
   static std::atomic<int> counter{0};
   char random[9];
@@ -117,13 +160,20 @@ const PostgresServer& PostgresServer::shared() {
 }
 
 void PostgresServer::startForRun(const fs::path& stateFile) {
-  stopForRun(stateFile);
+  const RunLock lock(stateFile);
+  std::vector<pid_t> runs = liveRunsNamedIn(stateFile);
+  const fs::path folder = fs::exists(stateFile) ? folderNamedIn(stateFile) : fs::path();
+  // Another run of this build still using its server: this run joins it.
+  if (!runs.empty() && !folder.empty() && fs::exists(folder / (".s.PGSQL." + std::to_string(port())))) {
+    runs.push_back(::getppid());
+    writeState(stateFile, folder, runs);
+    return;
+  }
+  stopNamedIn(stateFile);
   PostgresServer server(true);
   // Named before it starts, so that a run killed during the start leaves a server the next
   // start finds.
-  const fs::path written = stateFile.string() + ".new";
-  writeText(written, server.folder_.string() + "\n");
-  fs::rename(written, stateFile);
+  writeState(stateFile, server.folder_, {::getppid()});
   try {
     server.start();
   } catch (...) {
@@ -134,6 +184,17 @@ void PostgresServer::startForRun(const fs::path& stateFile) {
 }
 
 void PostgresServer::stopForRun(const fs::path& stateFile) {
+  const RunLock lock(stateFile);
+  std::vector<pid_t> runs = liveRunsNamedIn(stateFile);
+  std::erase(runs, ::getppid());
+  if (!runs.empty()) {
+    writeState(stateFile, folderNamedIn(stateFile), runs);
+    return;
+  }
+  stopNamedIn(stateFile);
+}
+
+void PostgresServer::stopNamedIn(const fs::path& stateFile) {
   if (!fs::exists(stateFile)) return;
   if (const fs::path folder = folderNamedIn(stateFile); !folder.empty() && fs::exists(folder)) {
     PostgresServer left(folder);

@@ -4,9 +4,11 @@
 // `nwtest_pgserver start FILE`, which starts it and writes its folder into FILE in the build
 // tree; every test that needs it (named "*/postgres*" or "*.Postgres*", see cmake/NwCommon.cmake)
 // requires that fixture and finds FILE through NW_TEST_PGSERVER; PostgresServer.Stop stops it
-// after the last of them. A server left behind by a killed run is stopped, and its folder
-// removed, by the next start. A test binary run by hand (no NW_TEST_PGSERVER) starts a server of
-// its own on first use and stops it at exit.
+// after the last of them. Two CTest runs of one build at once share one server: FILE names the
+// runs using it below its folder, the start of a later run joins it and each run's stop leaves
+// it to the runs still named. A server left behind by a killed run (none of its runs alive) is
+// stopped, and its folder removed, by the next start. A test binary run by hand (no
+// NW_TEST_PGSERVER) starts a server of its own on first use and stops it at exit.
 //
 // A server (initdb and pg_ctl from /usr/lib/postgresql/<newest>/bin, else from PATH) lives in a
 // fresh folder under /tmp, listens only on a Unix socket in that folder (listen_addresses = ''),
@@ -52,6 +54,8 @@ class PostgresServer {
   explicit PostgresServer(std::filesystem::path folder);
   void start();
   void stop();
+  // Stops the server a state file names, if it runs, and removes its folder and the file.
+  static void stopNamedIn(const std::filesystem::path& stateFile);
 
   std::filesystem::path bin_;
   std::filesystem::path folder_;
