@@ -10,6 +10,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
+#include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/featuretablename.h"
@@ -143,6 +144,9 @@ bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CS
     ShowModifyError(code);
     return false;
   }
+  // The rows keep their Ids, so their icons go with them; the database change stands whatever
+  // the icons file does, as the style tables' moves above.
+  if (renamed) FeatureTable::MoveIcons(oldName, newName);
   return true;
 }
 

@@ -8,7 +8,8 @@
 // manager's facts of a table follow its history's order after a Modify; memorising a drawing
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
-// the login's synchronisation alike.
+// the login's synchronisation alike; a table's icons follow its rename and go with its delete
+// or its last icon.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -492,6 +493,40 @@ TEST(StandardsDatabaseE2E, TheTableFactsFollowTheHistoryInItsOrderAfterAModify) 
     for (const std::string label : {"4026 Static \"Demo features\"", "4027 Static \"Mon Dec 21 10:00:00 2026\"",
                                      "4028 Static \"Sun Dec 27 00:00:00 2026\"", "4036 Static \"1.0\""})
       EXPECT_NE(facts.find(label), std::string::npos) << label << "\n" << facts;
+  }
+}
+
+// The icons of a feature table's rows live in the server's icons file, in a section named by the
+// data source and the table. Starting from Demo's section (Walls, Id 3, with an icon) beside
+// another table's: a rename moves the section with the table, a delete takes it with the table
+// (so a new table of that name shows none of the old icons), and a save whose rows hold no icon
+// any more clears it (the icon taken off stays off). The other table's section stays each time.
+TEST(StandardsDatabaseE2E, AFeatureTablesIconsGoWithItsRenameDeleteAndLastIconRemoved) {
+  struct Case {
+    std::string name, command, answers, section;
+  };
+  const std::string manager = "window 4003\nselect 4015 \"Demo\"\n";
+  for (const Case& c :
+       {Case{"rename", "QVSFTETABLEEDIT",
+             manager + "click 4\nwindow 217\nset 4672 \"Roads\"\nclick IDOK\nmsgbox ok \"Modifying finished.\"\n"
+                       "window 4003\nclick IDCANCEL\n",
+             "[Standards_Roads]\r\n3=wall.bmp\r\n"},
+        Case{"delete and create again", "QVSFTETABLEEDIT",
+             manager + "click 5\nmsgbox yes \"Delete Feature Table 'Demo' ?\"\nwindow 4003\nclick 3\nwindow 4046\n"
+                       "set 4130 \"Demo\"\nclick IDOK\nwindow 4003\nclick IDCANCEL\n",
+             ""},
+        Case{"last icon taken off", "QVSFTETABLEEDIT",
+             "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nwindow 4033\nselect 4113 1\n"
+             "window 4035\nset 4852 \"\"\nwindow 4020\ncommand 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
+             ""}}) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path icons = setup / "server/config/FeatureIcons.ini";
+    const std::string other = "[Other_Table]\r\n1=pipe.bmp\r\n";
+    nwtest::writeText(icons, "[Standards_Demo]\r\n3=wall.bmp\r\n" + other);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", c.command}, setup.loginAnswers("admin") + c.answers);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(nwtest::readText(icons), other + c.section);
   }
 }
 
