@@ -9,7 +9,7 @@
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
 // the login's synchronisation alike; a table's icons follow its rename and go with its delete
-// or its last icon.
+// or its last icon; a delete drops the table whole or not at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -527,6 +527,41 @@ TEST(StandardsDatabaseE2E, AFeatureTablesIconsGoWithItsRenameDeleteAndLastIconRe
     const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", c.command}, setup.loginAnswers("admin") + c.answers);
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(nwtest::readText(icons), other + c.section);
+  }
+}
+
+// Delete of Demo in the Feature Table Manager, on SQLite and on PostgreSQL: the feature table
+// goes with its history and style tables. On PostgreSQL, where a view someone made over Demo's
+// history keeps that history from being dropped, the delete stops, names the statement refused,
+// and the standard keeps Demo whole and listed, where the features went and the history stayed
+// for a later table of that name to take.
+TEST(StandardsDatabaseE2E, ADeleteDropsTheFeatureTableWholeOrNotAtAll) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  const std::string remove = "window 4003\nselect 4015 \"Demo\"\nclick 5\nmsgbox yes \"Delete Feature Table 'Demo' ?\"\n";
+  const std::string refusal = "msgbox ok \"ERROR: Couldn't drop table 'Demo'\\n[DROP TABLE \\\"iTable_Demo\\\"]\"\n";
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    const auto deleteDemo = [&](const std::string& boxes) {
+      return store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                              store.setup.loginAnswers("admin") + remove + boxes + "window 4003\nshow\nclick IDCANCEL\n");
+    };
+    if (postgres) {
+      store.standard->psql("CREATE VIEW \"Demo_History\" AS SELECT * FROM \"iTable_Demo\";");
+      const std::string rowsBefore = store.dump(), tablesBefore = store.tables();
+      const auto refused = deleteDemo(refusal);
+      EXPECT_EQ(refused.exitCode, 0) << refused.out << refused.err;
+      EXPECT_EQ(store.tables(), tablesBefore);
+      EXPECT_EQ(store.dump(), rowsBefore);
+      const std::size_t shown = refused.out.rfind("window 4003 ");
+      ASSERT_NE(shown, std::string::npos) << refused.out;
+      EXPECT_NE(refused.out.find("4015 SysListView32 1 rows", shown), std::string::npos) << refused.out.substr(shown);
+      store.standard->psql("DROP VIEW \"Demo_History\";");
+    }
+    const auto run = deleteDemo("");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(lowered(store.tables()).find("demo"), std::string::npos) << store.tables();
   }
 }
 
