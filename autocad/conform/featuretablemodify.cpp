@@ -1,9 +1,11 @@
 #include "autocad/conform/featuretablemodify.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "autocad/standards/standardswritelock.h"
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/cad/acedads.h"
@@ -113,6 +115,13 @@ bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CS
   if (renamed && oldName.CompareNoCase(newName.GetString()) != 0 &&
       ftdb::TableExists(Name(ftdb::kTablePrefix, newName))) {
     ShowModifyError(CString(L"The database holds a feature table of that name, letter case aside."));
+    return false;
+  }
+  // A memorise in another session writes the table's style tables under this lock: renamed
+  // while it runs, the styles would end split between the two names.
+  std::optional<StandardsWriteLock> lock;
+  if (renamed && !lock.emplace(user).held()) {
+    ShowModifyError(lock->RefusalText());
     return false;
   }
   // The change is one step: a failure part-way leaves the table, its history and its styles as

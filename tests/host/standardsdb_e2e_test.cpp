@@ -9,7 +9,8 @@
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
 // the login's synchronisation alike; a table's icons follow its rename and go with its delete
-// or its last icon; a delete drops the table whole or not at all.
+// or its last icon; a delete drops the table whole or not at all, and neither a delete nor a
+// rename runs while another session memorises into the standard.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
+#include "tests/support/hostterminal.h"
 #include "tests/support/pgstandard.h"
 
 namespace {
@@ -31,6 +33,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The text's lines but those of the standards write lock's table, which a rename or delete
+// makes in a standard that lacks it (its row goes with the operation).
+std::string withoutLockTable(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("QVS_SyncLock") == std::string::npos) kept += line + "\n";
+  return kept;
+}
 
 TEST(StandardsDatabaseE2E, AMissingDatabaseIsRefusedByNameAndNotMade) {
   const nwtest::DefaultSetup setup;
@@ -96,7 +108,7 @@ TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) 
                                   "click IDOK\nmsgbox ok \"Modifying error\"\nwindow 217\nclick IDCANCEL\n"
                                   "window 4003\nclick IDCANCEL\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(setup.standardsSql(".dump"), before);
+  EXPECT_EQ(withoutLockTable(setup.standardsSql(".dump")), before);
 }
 
 // The standard's lines but its history, whose rows carry the time and the drawing's file clock.
@@ -175,7 +187,7 @@ TEST(StandardsDatabaseE2E, ARenamedFeatureTableKeepsItsColumnTypesIndexesAndRows
                                       "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"" + name +
                                       "\"\nclick IDOK\nmsgbox ok \"Modifying finished.\"\nwindow 4003\nclick IDCANCEL\n");
       EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-      EXPECT_EQ(schema(), replacedAll(schemaBefore, "Demo", name));
+      EXPECT_EQ(withoutLockTable(schema()), replacedAll(schemaBefore, "Demo", name));
       EXPECT_EQ(rows(), sortedLines(replacedAll(replacedAll(rowsBefore, "_demo: ", "_" + lowered(name) + ": "),
                                                 "'Demo'|", "'" + name + "'|")));
       const std::string duplicate = "INSERT INTO \"Table_" + name + "\" (\"Feature\", \"Id\") VALUES ('Twin', 0);";
@@ -552,7 +564,7 @@ TEST(StandardsDatabaseE2E, ADeleteDropsTheFeatureTableWholeOrNotAtAll) {
       const std::string rowsBefore = store.dump(), tablesBefore = store.tables();
       const auto refused = deleteDemo(refusal);
       EXPECT_EQ(refused.exitCode, 0) << refused.out << refused.err;
-      EXPECT_EQ(store.tables(), tablesBefore);
+      EXPECT_EQ(withoutLockTable(store.tables()), tablesBefore);
       EXPECT_EQ(store.dump(), rowsBefore);
       const std::size_t shown = refused.out.rfind("window 4003 ");
       ASSERT_NE(shown, std::string::npos) << refused.out;
@@ -562,6 +574,50 @@ TEST(StandardsDatabaseE2E, ADeleteDropsTheFeatureTableWholeOrNotAtAll) {
     const auto run = deleteDemo("");
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_EQ(lowered(store.tables()).find("demo"), std::string::npos) << store.tables();
+  }
+}
+
+// One administrator memorises a drawing into Demo in the Feature Table Manager and is asked
+// whether to erase Demo's styles first, holding the standards write lock; meanwhile a second
+// session, on SQLite and on PostgreSQL, deletes Demo or renames it to Roads. The second session
+// is refused, naming the lock's holder, and once the memorise ends Demo stands whole under its
+// name with its style tables, where Demo was gone (or Roads made) and the memorise then wrote
+// Demo's style tables for a feature table the standard no longer held.
+TEST(StandardsDatabaseE2E, ADeleteOrRenameWhileAnotherSessionMemorisesIsRefused) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  struct Case {
+    std::string name, steps, refusal;
+  };
+  const std::string manager = "window 4003\nselect 4015 \"Demo\"\n";
+  for (const Case& c :
+       {Case{"delete", manager + "click 5\nmsgbox yes \"Delete Feature Table 'Demo' ?\"\n",
+             "msgbox ok \"The standards are being rewritten by \"\n"},
+        Case{"rename", manager + "click 4\nwindow 217\nset 4672 \"Roads\"\nclick IDOK\n",
+             "msgbox ok \"Modifying error: The standards are being rewritten by \"\nwindow 217\nclick IDCANCEL\n"}}) {
+    for (const bool postgres : {false, true}) {
+      if (postgres && !withPostgres) continue;
+      SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));
+      const Store store(postgres);
+      const std::string tablesBefore = store.tables();
+      nwtest::RunResult other;
+      const nwtest::TerminalTurn meanwhile{
+          "Erase all previously saved",
+          [&] {
+            other = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                     store.setup.loginAnswers("admin") + c.steps + c.refusal +
+                                         "window 4003\nclick IDCANCEL\n");
+          },
+          "msgbox no\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n"};
+      const auto memorise = nwtest::hostOnTerminal(
+          store.setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+          store.setup.loginAnswers("admin") + manager + "command 4946\nfile \"" +
+              store.setup.corpusCopy("colors.dxf").string() + "\"\n",
+          &meanwhile);
+      EXPECT_EQ(memorise.exitCode, 0) << memorise.out;
+      EXPECT_EQ(other.exitCode, 0) << other.out << other.err;
+      // The drawing's dimension and multileader styles make Demo's first tables of those kinds.
+      EXPECT_EQ(store.tables(), sortedLines(tablesBefore + "Dimstyles_Demo\nMleaderstyles_Demo\nQVS_SyncLock\n"));
+    }
   }
 }
 
