@@ -10,7 +10,8 @@
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
 // the login's synchronisation alike; a table's icons follow its rename and go with its delete
 // or its last icon; a delete drops the table whole or not at all, and neither a delete nor a
-// rename runs while another session memorises into the standard.
+// rename runs while another session memorises into the standard, nor a memorise into a table
+// another session deleted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -618,6 +619,38 @@ TEST(StandardsDatabaseE2E, ADeleteOrRenameWhileAnotherSessionMemorisesIsRefused)
       // The drawing's dimension and multileader styles make Demo's first tables of those kinds.
       EXPECT_EQ(store.tables(), sortedLines(tablesBefore + "Dimstyles_Demo\nMleaderstyles_Demo\nQVS_SyncLock\n"));
     }
+  }
+}
+
+// An administrator has the Feature Table Manager open, listing Demo, when a second session, on
+// SQLite and on PostgreSQL, deletes Demo; the first then memorises a drawing into Demo. The
+// memorise is refused, naming the table the standard no longer holds, and leaves nothing of
+// Demo behind, where it made Demo's style tables and history for features that were gone.
+TEST(StandardsDatabaseE2E, AMemoriseIntoATableAnotherSessionDeletedIsRefused) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    nwtest::RunResult other;
+    const nwtest::TerminalTurn meanwhile{
+        "\"Feature Tables\"",
+        [&] {
+          other = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   store.setup.loginAnswers("admin") +
+                                       "window 4003\nselect 4015 \"Demo\"\nclick 5\n"
+                                       "msgbox yes \"Delete Feature Table 'Demo' ?\"\nwindow 4003\nclick IDCANCEL\n");
+        },
+        "select 4015 \"Demo\"\ncommand 4946\nfile \"" + store.setup.corpusCopy("colors.dxf").string() +
+            "\"\nmsgbox ok \"The standards database holds no feature table 'Demo'\"\nwindow 4003\nclick IDCANCEL\n"};
+    const auto memorise = nwtest::hostOnTerminal(store.setup,
+                                                 {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                                 store.setup.loginAnswers("admin") + "window 4003\n", &meanwhile);
+    EXPECT_EQ(other.exitCode, 0) << other.out << other.err;
+    EXPECT_NE(memorise.out.find("The standards database holds no feature table 'Demo'; nothing was memorised into it."),
+              std::string::npos)
+        << memorise.out;
+    EXPECT_EQ(lowered(withoutLockTable(store.tables())).find("demo"), std::string::npos) << store.tables();
   }
 }
 
