@@ -1,15 +1,18 @@
 #include "autocad/conform/featuretablemodify.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "autocad/standards/standardswritelock.h"
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
+#include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/featuretablename.h"
@@ -114,6 +117,13 @@ bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CS
     ShowModifyError(CString(L"The database holds a feature table of that name, letter case aside."));
     return false;
   }
+  // A memorise in another session writes the table's style tables under this lock: renamed
+  // while it runs, the styles would end split between the two names.
+  std::optional<StandardsWriteLock> lock;
+  if (renamed && !lock.emplace(user).held()) {
+    ShowModifyError(lock->RefusalText());
+    return false;
+  }
   // The change is one step: a failure part-way leaves the table, its history and its styles as
   // they were, instead of the table under the new name and its history under the old one.
   ftdb::Transaction transaction;
@@ -143,6 +153,9 @@ bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CS
     ShowModifyError(code);
     return false;
   }
+  // The rows keep their Ids, so their icons go with them; the database change stands whatever
+  // the icons file does, as the style tables' moves above.
+  if (renamed) FeatureTable::MoveIcons(oldName, newName);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "autocad/conform/suggestedfeatures.h"
 #include "autocad/main/privileges.h"
 #include "autocad/main/userstatefiles.h"
+#include "autocad/standards/standardswritelock.h"
 #include "kelnorlib/knmath.h"
 #include "kelnorlib/qzdbwin.h"
 #include "platform/cad/acedads.h"
@@ -198,6 +199,13 @@ void SelectTables::DeleteTable() {
     CString question;
     question.Format(L"Delete Feature Table '%s' ?", table.GetString());
     if (ShowBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    // A memorise in another session writes the table's style tables under this lock: dropped
+    // while it runs, the table would leave them for a later table of its name.
+    const StandardsWriteLock lock(state != nullptr ? state->userProfile.userName : CString());
+    if (!lock.held()) {
+      ShowBox(lock.RefusalText() + L" The feature table was not deleted.");
+      return;
+    }
     FeatureTable dropped(table);
     // A table the database kept stays listed; the drop has shown why it failed.
     if (!dropped.DropFromDatabase()) return;

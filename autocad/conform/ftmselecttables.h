@@ -90,8 +90,8 @@ class SelectTables : public CDialog {
   void CreateTable(const CString& name, const CString& description);
   // With exactly one selected table: the rename dialog, then the list filled again.
   void ModifyTable();
-  // With exactly one selected table, after Yes: drops it, deletes its dictionary cache and
-  // takes it off the list.
+  // With exactly one selected table, after Yes and under the standards write lock: drops it,
+  // deletes its dictionary cache and takes it off the list.
   void DeleteTable();
   // After the question: deletes the first selected table's dictionary and style caches.
   void DeleteCache();

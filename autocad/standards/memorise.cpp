@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <type_traits>
+#include <vector>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -26,6 +27,7 @@
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/ftm/dimstyletabledb.h"
+#include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/layertabledb.h"
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
@@ -483,6 +485,16 @@ bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<
     ReportStandardsMessage(lock.RefusalText() + L" Nothing was memorised; please try again later.");
     return false;
   }
+  // A table another session deleted since it was listed would get style tables and a history
+  // without its features, which a later table of its name would take.
+  const std::size_t listed = featureTables.size();
+  std::erase_if(featureTables, [](const CString& table) {
+    if (ftdb::TableExists(ftdb::kTablePrefix + table.str())) return false;
+    ReportStandardsMessage(L"The standards database holds no feature table '" + table +
+                           L"'; nothing was memorised into it.");
+    return true;
+  });
+  if (featureTables.empty()) return false;
   const bool empty = filesGiven || askToEmpty();
   CProgressDlg* progress = CProgressDlg::Open(true);
   if (progress) progress->SetRange(static_cast<int>(featureTables.size()));
@@ -497,7 +509,7 @@ bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<
   }
   CProgressDlg::Close();
   if (!filesGiven) showReport(files, featureTables, lines);
-  return everyTable;
+  return everyTable && featureTables.size() == listed;
 }
 
 }  // namespace FTE

@@ -65,8 +65,10 @@ namespace FTE {
 // and the user is told. Without emptying, files that do not read are skipped and not recorded.
 // A file whose synchronisation row the history cannot hold (SyncRecordRefusal) is refused by
 // name before anything is written; the picked files' refusal also fails the command.
+// A table the standard no longer holds (another session deleted it) is named and passed over.
 // False when not every table was memorised: the dialog was cancelled, a file was refused, the
-// standards write lock is held by another session (the user is told) or a table was left as it was.
+// standards write lock is held by another session (the user is told), a table was gone or was
+// left as it was.
 bool MemorizeLayersStyles(std::vector<CString> featureTables, const std::vector<CString>* templateFiles);
 
 }  // namespace FTE

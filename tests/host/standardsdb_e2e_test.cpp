@@ -8,7 +8,10 @@
 // manager's facts of a table follow its history's order after a Modify; memorising a drawing
 // whose entry holds a text wider than its column ends the same on SQLite and on PostgreSQL; a
 // drawing whose path its history record cannot hold is refused by the manager's Memorize and by
-// the login's synchronisation alike.
+// the login's synchronisation alike; a table's icons follow its rename and go with its delete
+// or its last icon; a delete drops the table whole or not at all, and neither a delete nor a
+// rename runs while another session memorises into the standard, nor a memorise into a table
+// another session deleted.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "tests/support/defaultsetup.h"
+#include "tests/support/hostterminal.h"
 #include "tests/support/pgstandard.h"
 
 namespace {
@@ -30,6 +34,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double SecondsSince(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The text's lines but those of the standards write lock's table, which a rename or delete
+// makes in a standard that lacks it (its row goes with the operation).
+std::string withoutLockTable(const std::string& text) {
+  std::istringstream lines(text);
+  std::string kept;
+  for (std::string line; std::getline(lines, line);)
+    if (line.find("QVS_SyncLock") == std::string::npos) kept += line + "\n";
+  return kept;
+}
 
 TEST(StandardsDatabaseE2E, AMissingDatabaseIsRefusedByNameAndNotMade) {
   const nwtest::DefaultSetup setup;
@@ -95,7 +109,7 @@ TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) 
                                   "click IDOK\nmsgbox ok \"Modifying error\"\nwindow 217\nclick IDCANCEL\n"
                                   "window 4003\nclick IDCANCEL\n");
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(setup.standardsSql(".dump"), before);
+  EXPECT_EQ(withoutLockTable(setup.standardsSql(".dump")), before);
 }
 
 // The standard's lines but its history, whose rows carry the time and the drawing's file clock.
@@ -174,7 +188,7 @@ TEST(StandardsDatabaseE2E, ARenamedFeatureTableKeepsItsColumnTypesIndexesAndRows
                                       "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"" + name +
                                       "\"\nclick IDOK\nmsgbox ok \"Modifying finished.\"\nwindow 4003\nclick IDCANCEL\n");
       EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-      EXPECT_EQ(schema(), replacedAll(schemaBefore, "Demo", name));
+      EXPECT_EQ(withoutLockTable(schema()), replacedAll(schemaBefore, "Demo", name));
       EXPECT_EQ(rows(), sortedLines(replacedAll(replacedAll(rowsBefore, "_demo: ", "_" + lowered(name) + ": "),
                                                 "'Demo'|", "'" + name + "'|")));
       const std::string duplicate = "INSERT INTO \"Table_" + name + "\" (\"Feature\", \"Id\") VALUES ('Twin', 0);";
@@ -492,6 +506,151 @@ TEST(StandardsDatabaseE2E, TheTableFactsFollowTheHistoryInItsOrderAfterAModify) 
     for (const std::string label : {"4026 Static \"Demo features\"", "4027 Static \"Mon Dec 21 10:00:00 2026\"",
                                      "4028 Static \"Sun Dec 27 00:00:00 2026\"", "4036 Static \"1.0\""})
       EXPECT_NE(facts.find(label), std::string::npos) << label << "\n" << facts;
+  }
+}
+
+// The icons of a feature table's rows live in the server's icons file, in a section named by the
+// data source and the table. Starting from Demo's section (Walls, Id 3, with an icon) beside
+// another table's: a rename moves the section with the table, a delete takes it with the table
+// (so a new table of that name shows none of the old icons), and a save whose rows hold no icon
+// any more clears it (the icon taken off stays off). The other table's section stays each time.
+TEST(StandardsDatabaseE2E, AFeatureTablesIconsGoWithItsRenameDeleteAndLastIconRemoved) {
+  struct Case {
+    std::string name, command, answers, section;
+  };
+  const std::string manager = "window 4003\nselect 4015 \"Demo\"\n";
+  for (const Case& c :
+       {Case{"rename", "QVSFTETABLEEDIT",
+             manager + "click 4\nwindow 217\nset 4672 \"Roads\"\nclick IDOK\nmsgbox ok \"Modifying finished.\"\n"
+                       "window 4003\nclick IDCANCEL\n",
+             "[Standards_Roads]\r\n3=wall.bmp\r\n"},
+        Case{"delete and create again", "QVSFTETABLEEDIT",
+             manager + "click 5\nmsgbox yes \"Delete Feature Table 'Demo' ?\"\nwindow 4003\nclick 3\nwindow 4046\n"
+                       "set 4130 \"Demo\"\nclick IDOK\nwindow 4003\nclick IDCANCEL\n",
+             ""},
+        Case{"last icon taken off", "QVSFTETABLEEDIT",
+             "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\nwindow 4033\nselect 4113 1\n"
+             "window 4035\nset 4852 \"\"\nwindow 4020\ncommand 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n",
+             ""}}) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path icons = setup / "server/config/FeatureIcons.ini";
+    const std::string other = "[Other_Table]\r\n1=pipe.bmp\r\n";
+    nwtest::writeText(icons, "[Standards_Demo]\r\n3=wall.bmp\r\n" + other);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", c.command}, setup.loginAnswers("admin") + c.answers);
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(nwtest::readText(icons), other + c.section);
+  }
+}
+
+// Delete of Demo in the Feature Table Manager, on SQLite and on PostgreSQL: the feature table
+// goes with its history and style tables. On PostgreSQL, where a view someone made over Demo's
+// history keeps that history from being dropped, the delete stops, names the statement refused,
+// and the standard keeps Demo whole and listed, where the features went and the history stayed
+// for a later table of that name to take.
+TEST(StandardsDatabaseE2E, ADeleteDropsTheFeatureTableWholeOrNotAtAll) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  const std::string remove = "window 4003\nselect 4015 \"Demo\"\nclick 5\nmsgbox yes \"Delete Feature Table 'Demo' ?\"\n";
+  const std::string refusal = "msgbox ok \"ERROR: Couldn't drop table 'Demo'\\n[DROP TABLE \\\"iTable_Demo\\\"]\"\n";
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    const auto deleteDemo = [&](const std::string& boxes) {
+      return store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                              store.setup.loginAnswers("admin") + remove + boxes + "window 4003\nshow\nclick IDCANCEL\n");
+    };
+    if (postgres) {
+      store.standard->psql("CREATE VIEW \"Demo_History\" AS SELECT * FROM \"iTable_Demo\";");
+      const std::string rowsBefore = store.dump(), tablesBefore = store.tables();
+      const auto refused = deleteDemo(refusal);
+      EXPECT_EQ(refused.exitCode, 0) << refused.out << refused.err;
+      EXPECT_EQ(withoutLockTable(store.tables()), tablesBefore);
+      EXPECT_EQ(store.dump(), rowsBefore);
+      const std::size_t shown = refused.out.rfind("window 4003 ");
+      ASSERT_NE(shown, std::string::npos) << refused.out;
+      EXPECT_NE(refused.out.find("4015 SysListView32 1 rows", shown), std::string::npos) << refused.out.substr(shown);
+      store.standard->psql("DROP VIEW \"Demo_History\";");
+    }
+    const auto run = deleteDemo("");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(lowered(store.tables()).find("demo"), std::string::npos) << store.tables();
+  }
+}
+
+// One administrator memorises a drawing into Demo in the Feature Table Manager and is asked
+// whether to erase Demo's styles first, holding the standards write lock; meanwhile a second
+// session, on SQLite and on PostgreSQL, deletes Demo or renames it to Roads. The second session
+// is refused, naming the lock's holder, and once the memorise ends Demo stands whole under its
+// name with its style tables, where Demo was gone (or Roads made) and the memorise then wrote
+// Demo's style tables for a feature table the standard no longer held.
+TEST(StandardsDatabaseE2E, ADeleteOrRenameWhileAnotherSessionMemorisesIsRefused) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  struct Case {
+    std::string name, steps, refusal;
+  };
+  const std::string manager = "window 4003\nselect 4015 \"Demo\"\n";
+  for (const Case& c :
+       {Case{"delete", manager + "click 5\nmsgbox yes \"Delete Feature Table 'Demo' ?\"\n",
+             "msgbox ok \"The standards are being rewritten by \"\n"},
+        Case{"rename", manager + "click 4\nwindow 217\nset 4672 \"Roads\"\nclick IDOK\n",
+             "msgbox ok \"Modifying error: The standards are being rewritten by \"\nwindow 217\nclick IDCANCEL\n"}}) {
+    for (const bool postgres : {false, true}) {
+      if (postgres && !withPostgres) continue;
+      SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));
+      const Store store(postgres);
+      const std::string tablesBefore = store.tables();
+      nwtest::RunResult other;
+      const nwtest::TerminalTurn meanwhile{
+          "Erase all previously saved",
+          [&] {
+            other = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                     store.setup.loginAnswers("admin") + c.steps + c.refusal +
+                                         "window 4003\nclick IDCANCEL\n");
+          },
+          "msgbox no\nwindow 4940\nclick IDOK\nwindow 4003\nclick IDCANCEL\n"};
+      const auto memorise = nwtest::hostOnTerminal(
+          store.setup, {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+          store.setup.loginAnswers("admin") + manager + "command 4946\nfile \"" +
+              store.setup.corpusCopy("colors.dxf").string() + "\"\n",
+          &meanwhile);
+      EXPECT_EQ(memorise.exitCode, 0) << memorise.out;
+      EXPECT_EQ(other.exitCode, 0) << other.out << other.err;
+      // The drawing's dimension and multileader styles make Demo's first tables of those kinds.
+      EXPECT_EQ(store.tables(), sortedLines(tablesBefore + "Dimstyles_Demo\nMleaderstyles_Demo\nQVS_SyncLock\n"));
+    }
+  }
+}
+
+// An administrator has the Feature Table Manager open, listing Demo, when a second session, on
+// SQLite and on PostgreSQL, deletes Demo; the first then memorises a drawing into Demo. The
+// memorise is refused, naming the table the standard no longer holds, and leaves nothing of
+// Demo behind, where it made Demo's style tables and history for features that were gone.
+TEST(StandardsDatabaseE2E, AMemoriseIntoATableAnotherSessionDeletedIsRefused) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    nwtest::RunResult other;
+    const nwtest::TerminalTurn meanwhile{
+        "\"Feature Tables\"",
+        [&] {
+          other = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                   store.setup.loginAnswers("admin") +
+                                       "window 4003\nselect 4015 \"Demo\"\nclick 5\n"
+                                       "msgbox yes \"Delete Feature Table 'Demo' ?\"\nwindow 4003\nclick IDCANCEL\n");
+        },
+        "select 4015 \"Demo\"\ncommand 4946\nfile \"" + store.setup.corpusCopy("colors.dxf").string() +
+            "\"\nmsgbox ok \"The standards database holds no feature table 'Demo'\"\nwindow 4003\nclick IDCANCEL\n"};
+    const auto memorise = nwtest::hostOnTerminal(store.setup,
+                                                 {"--interactive", "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                                 store.setup.loginAnswers("admin") + "window 4003\n", &meanwhile);
+    EXPECT_EQ(other.exitCode, 0) << other.out << other.err;
+    EXPECT_NE(memorise.out.find("The standards database holds no feature table 'Demo'; nothing was memorised into it."),
+              std::string::npos)
+        << memorise.out;
+    EXPECT_EQ(lowered(withoutLockTable(store.tables())).find("demo"), std::string::npos) << store.tables();
   }
 }
 

@@ -143,8 +143,12 @@ class FeatureTable {
   // cache's stamp holds; empty when the table cannot be read.
   static CString StoredFingerprint(const CString& name);
   // Drops the table (and its history and style tables) from the database and deletes its cache
-  // file; without a cache, true once the drop succeeded.
+  // file and its section of the icons file; without a cache, true once the drop succeeded.
   bool DropFromDatabase();
+  // Gives the icons of the connected data source's table `from` to the table `to` (an empty
+  // `to` removes them), for a table renamed or dropped; false when the icons file could not be
+  // written (the icons then stay where they were).
+  static bool MoveIcons(const CString& from, const CString& to);
 
  private:
   enum class RowKind { NotWritten, Folder, Separator, Feature };
@@ -166,11 +170,15 @@ class FeatureTable {
   // Whether the cache holds the stored table as it now is; `fingerprint` is then the stored
   // table's (StoredFingerprint).
   bool CacheIsCurrent(const CString& name, CString& fingerprint);
-  CString IconsFilePath() const;
+  static CString IconsFilePath();
   static CString IconsSection(const CString& dataSourceName, const CString& table);
+  // The section's "Id=icon" entries as the profile call gives them (each ended by a zero, the
+  // list by a second one).
+  static std::vector<wchar_t> IconsSectionEntries(const CString& section);
   // The icon names the icons file gives the table's rows, by Id.
   std::map<int, CString> ReadIcons(const CString& dataSourceName, const CString& table) const;
-  // False when the icons file could not be written (it then holds what it held).
+  // The table's section holds the rows' icons, and no section is left when none has one. False
+  // when the icons file could not be written (it then holds what it held).
   bool WriteIcons() const;
   // True when every writer took the row (or the row is not written at all); else false after
   // showing the failure.

@@ -25,11 +25,14 @@ constexpr const wchar_t* kHistoryColumns[] = {L"Report_Number", L"User_Name",   
 void ShowError(const CString& text) { MessageBoxW(nullptr, text, kProductName, MB_OK); }
 
 // "ERROR: Couldn't <what> '<name>'" with the statement and the database's text of the failure.
-void ShowStatementError(const wchar_t* format, const CString& name, const std::wstring& sql, int code) {
+CString StatementErrorText(const wchar_t* format, const CString& name, const std::wstring& sql, int code) {
   CString text;
   text.Format(format, name.GetString());
-  text += L"\n[" + CString(sql) + L"]\n" + ErrorText(code);
-  ShowError(text);
+  return text + L"\n[" + CString(sql) + L"]\n" + ErrorText(code);
+}
+
+void ShowStatementError(const wchar_t* format, const CString& name, const std::wstring& sql, int code) {
+  ShowError(StatementErrorText(format, name, sql, code));
 }
 
 std::wstring Number(long long value) { return std::to_wstring(value); }
@@ -147,16 +150,26 @@ int InsertHistoryRow(const CString& table, const wchar_t* action, const wchar_t*
 
 int DropFeatureTable(const CString& name) {
   if (!IsValidFeatureTableName(name)) return kFeatureTableNoName;
-  const std::wstring sql = L"DROP TABLE " + FeatureTable(name);
-  if (const int result = Execute(sql)) {
-    ShowStatementError(L"ERROR: Couldn't drop table '%s'", name, sql, result);
-    return result;
-  }
+  // One step: a history or style table left behind would be taken by a later table of the name.
   std::vector<std::wstring> related = {kHistoryPrefix + name.str()};
   for (const wchar_t* prefix : kStylePrefixes) related.push_back(prefix + name.str());
+  Transaction transaction;
+  std::wstring sql = L"BEGIN";
+  int result = transaction.Start();
+  if (result == 0) result = Execute(sql = L"DROP TABLE " + FeatureTable(name));
   for (const std::wstring& table : related)
-    if (TableExists(table)) Execute(L"DROP TABLE " + Quoted(table));
-  return 0;
+    if (result == 0 && TableExists(table)) result = Execute(sql = L"DROP TABLE " + Quoted(table));
+  if (result == 0) {
+    sql = L"COMMIT";
+    result = transaction.Commit();
+  }
+  if (result != 0) {
+    const CString text = StatementErrorText(L"ERROR: Couldn't drop table '%s'", name, sql, result);
+    // Given up before the box shows, so the standard is not held while the user reads it.
+    transaction.Rollback();
+    ShowError(text);
+  }
+  return result;
 }
 
 SyncHistoryEntry ParseSyncAction(const CString& action) {

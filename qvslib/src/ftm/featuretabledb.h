@@ -112,8 +112,9 @@ int CreateHistoryTable(const CString& name);
 // "ERROR: Couldn't update Info table '%s'", with the database's text of the failure below.
 int InsertHistoryRow(const CString& table, const wchar_t* action, const wchar_t* user, const wchar_t* date,
                      const CString& tableVersion, int featureCount);
-// Drops "Table_" + name; when that succeeds also its history and style tables (those that
-// exist). A failure is shown as "ERROR: Couldn't drop table '%s'" and its code returned.
+// Drops "Table_" + name with its history and style tables (those that exist), all or none: a
+// failure leaves every one of them, is shown as "ERROR: Couldn't drop table '%s'" with the
+// statement, and its code is returned.
 int DropFeatureTable(const CString& name);
 // "Synchronize with <name>, <text>,(<number>)" → name (trimmed; up to the last comma before
 // ",(", so a name may hold commas) and number; an empty name and 0 when a part is missing.

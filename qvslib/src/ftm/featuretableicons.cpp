@@ -13,7 +13,7 @@
 #include "qvslib/src/ftm/featuretable.h"
 
 // Empty while no server folder is set.
-CString FeatureTable::IconsFilePath() const {
+CString FeatureTable::IconsFilePath() {
   return ServerFolder().IsEmpty() ? CString() : ServerFolder() + L"/config/FeatureIcons.ini";
 }
 
@@ -21,16 +21,19 @@ CString FeatureTable::IconsSection(const CString& dataSourceName, const CString&
   return GetPathTitle(dataSourceName) + L"_" + table;
 }
 
+std::vector<wchar_t> FeatureTable::IconsSectionEntries(const CString& section) {
+  std::vector<wchar_t> buffer(1 << 16);
+  while (GetPrivateProfileSectionW(section, buffer.data(), static_cast<DWORD>(buffer.size()), IconsFilePath()) ==
+         buffer.size() - 2)
+    buffer.resize(buffer.size() * 2);
+  return buffer;
+}
+
 std::map<int, CString> FeatureTable::ReadIcons(const CString& dataSourceName, const CString& table) const {
   std::map<int, CString> icons;
   if (IconsFilePath().IsEmpty()) return icons;
-  const CString section = IconsSection(dataSourceName, table);
-  std::vector<wchar_t> buffer(1 << 16);
-  DWORD length = 0;
-  while ((length = GetPrivateProfileSectionW(section, buffer.data(), static_cast<DWORD>(buffer.size()),
-                                             IconsFilePath())) == buffer.size() - 2)
-    buffer.resize(buffer.size() * 2);
-  for (const wchar_t* entry = buffer.data(); *entry; entry += std::wcslen(entry) + 1) {
+  const std::vector<wchar_t> entries = IconsSectionEntries(IconsSection(dataSourceName, table));
+  for (const wchar_t* entry = entries.data(); *entry; entry += std::wcslen(entry) + 1) {
     CString line(entry);
     line.Trim();
     const int equals = line.Find(L'=');
@@ -47,10 +50,34 @@ bool FeatureTable::WriteIcons() const {
   const CString file = IconsFilePath();
   if (file.IsEmpty()) return true;
   const DWORD folder = GetFileAttributesW(GetPathFolder(file));
-  if (icons.empty() || folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY)) return true;
+  const CString section = IconsSection(dataSourceName_, name_);
+  // A section left from before would give back icons taken off, or a dropped table's icons to
+  // a new table of its name.
+  if (icons.empty())
+    return GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES ||
+           WritePrivateProfileStringW(section, nullptr, nullptr, file) != FALSE;
   // The section goes in one write: a file that cannot take it keeps the icons it had.
   std::wstring entries;
   for (const auto& [id, icon] : icons) entries += std::to_wstring(id) + L"=" + icon.GetString() + L'\0';
   entries += L'\0';
-  return WritePrivateProfileSectionW(IconsSection(dataSourceName_, name_), entries.c_str(), file) != FALSE;
+  return WritePrivateProfileSectionW(section, entries.c_str(), file) != FALSE;
+}
+
+bool FeatureTable::MoveIcons(const CString& from, const CString& to) {
+  const CString file = IconsFilePath();
+  if (file.IsEmpty() || GetFileAttributesW(file) == INVALID_FILE_ATTRIBUTES) return true;
+  const CString dataSourceName = ConnectionOr(CString());
+  const CString source = IconsSection(dataSourceName, from);
+  if (!to.IsEmpty()) {
+    const CString target = IconsSection(dataSourceName, to);
+    // Section names match without case: a rename in other letters keeps its one section.
+    if (target.CompareNoCase(source) == 0) return true;
+    // The target written first, so a failure leaves the icons under the old name.
+    const std::vector<wchar_t> entries = IconsSectionEntries(source);
+    const BOOL written = entries[0] != 0 ? WritePrivateProfileSectionW(target, entries.data(), file)
+                                         : WritePrivateProfileStringW(target, nullptr, nullptr, file);
+    if (!written) return false;
+  }
+  return WritePrivateProfileStringW(source, nullptr, nullptr, file) != FALSE;
 }

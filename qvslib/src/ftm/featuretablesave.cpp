@@ -302,5 +302,7 @@ bool FeatureTable::ExportToDatabase(const CString& user, const CString& tableVer
 
 bool FeatureTable::DropFromDatabase() {
   if (name_.IsEmpty() || DropFeatureTable(name_) != 0) return false;
+  // A section left behind would give the table's icons to a later table of its name.
+  MoveIcons(name_, CString());
   return cache_ ? cache_->DeleteFile(name_) : true;
 }

@@ -25,6 +25,12 @@ using templatesfixture::StandardsDatabase;
 
 class Memorise : public StandardsDatabase {
  protected:
+  // Memorising needs the feature table the styles belong to.
+  void SetUp() override {
+    StandardsDatabase::SetUp();
+    if (IsSkipped()) return;
+    ASSERT_EQ(CreateFeatureTable(L"TmplRoads"), 0);
+  }
   static CStringList Tables(const wchar_t* name) {
     CStringList tables;
     tables.AddTail(name);
