@@ -92,14 +92,7 @@ INT_PTR CDialog::DoModal() {
   CWnd* owner = parentForCreate_ != nullptr ? parentForCreate_->GetTopLevelParent() : nullptr;
   {
     ModalScope scope(*this, owner);
-    if (OnInitDialog() && m_hWnd != nullptr && !ended_) {
-      for (CWnd* child : children()) {
-        if ((child->GetStyle() & WS_TABSTOP) != 0 && child->IsWindowEnabled()) {
-          child->SetFocus();
-          break;
-        }
-      }
-    }
+    if (OnInitDialog() && m_hWnd != nullptr && !ended_) focusFirstTabStop();
     if (m_hWnd != nullptr && !ended_) {
       ShowWindow(SW_SHOW);
       nw::ui::runModalLoop(*this, [this] { return ended_; });
@@ -123,9 +116,28 @@ BOOL CDialog::CreateModeless(CWnd* parent) {
   modal_ = false;
   ended_ = false;
   result_ = -1;
-  OnInitDialog();
+  focusOnShow_ = false;
+  const BOOL defaultFocus = OnInitDialog();
+  if (m_hWnd == nullptr) return FALSE;
+  focusOnShow_ = defaultFocus != FALSE && (GetStyle() & WS_CHILD) == 0;
+  if (focusOnShow_ && IsWindowVisible()) onShowChange(true);
   if (m_hWnd != nullptr && (template_->style & WS_VISIBLE) != 0) ShowWindow(SW_SHOW);
   return m_hWnd != nullptr ? TRUE : FALSE;
+}
+
+void CDialog::onShowChange(bool shown) {
+  if (!shown || !focusOnShow_) return;
+  focusOnShow_ = false;
+  focusFirstTabStop();
+}
+
+void CDialog::focusFirstTabStop() {
+  for (CWnd* child : children()) {
+    if ((child->GetStyle() & WS_TABSTOP) != 0 && (child->GetStyle() & WS_VISIBLE) != 0 && child->IsWindowEnabled()) {
+      child->SetFocus();
+      return;
+    }
+  }
 }
 
 CMenu* CDialog::windowMenu() const {
