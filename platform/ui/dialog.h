@@ -11,7 +11,8 @@
 // control: a modal one before it shows, a top-level modeless one when it is first shown (a child
 // page leaves the focus to the dialog it stands in). A template's
 // menu is loaded with the window and shown in its rendering. The template's font (its face at
-// its point size, at 96 dots per inch) is the dialog's and every template control's (GetFont).
+// its point size, at 96 dots per inch) is the dialog's and every template control's (GetFont), and
+// its base units convert the template's dialog units (MapDialogRect too).
 // UpdateData runs DoDataExchange; a DDX/DDV failure (after its message box) makes it FALSE.
 #pragma once
 
@@ -68,6 +69,7 @@ class CDialog : public CWnd {
   const nw::ui::DialogTemplate* template_ = nullptr;
   CMenu menu_;
   CFont font_;
+  nw::ui::DialogBaseUnits baseUnits_;
   CWnd* parentForCreate_ = nullptr;
   std::wstring dialogName_;
   bool persistent_ = false;
