@@ -40,9 +40,11 @@ constexpr nw::ui::ControlTemplate kControls[] = {
     {IDCANCEL, L"Button", L"Cancel", kButton, 259, 224, 50, 14},
 };
 
+// The sheet and its page in one template, in the pages' font (Verdana 10), whose base units
+// place every control.
 constexpr nw::ui::DialogTemplate kTemplate{CCMSheet::kTemplateId, L"Commands Mapping",
                                            WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 316, 244,
-                                           kControls, L"MS Shell Dlg", 8, CCMSheet::kMenuResource};
+                                           kControls, L"Verdana", 10, CCMSheet::kMenuResource};
 // The editor as it opens over the mapping file of the working folder (none there: an empty
 // one), on its first page, for the template gallery.
 std::unique_ptr<CDialog> TypicalWindow() {
@@ -112,6 +114,10 @@ BOOL CCMSheet::OnInitDialog() {
   SetWindowText(caption_);
   SetDlgItemText(kHelpLabel, LoadEditorString(1016));
   SetDlgItemText(IDOK, LoadEditorString(1001));
+  // The template's font is the pages'; the tabs and the Save and Cancel buttons are the sheet's
+  // own, in the property sheet's font.
+  sheetFont_.CreateFontW(-nw::ui::fontPixelHeight(8), L"MS Shell Dlg");
+  for (const int id : {static_cast<int>(kTabs), IDOK, IDCANCEL}) GetDlgItem(id)->SetFont(&sheetFont_, FALSE);
   auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabs));
   for (std::size_t tab = 0; tab < tabPages_.size(); ++tab)
     tabs->InsertItem(static_cast<int>(tab), tabPages_[tab]->spec().caption);

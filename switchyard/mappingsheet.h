@@ -117,6 +117,7 @@ class CCMSheet : public CDialog {
   int lastHelpControl_ = 0;
   CString caption_;
   CString helpText_;
+  CFont sheetFont_;  // the property sheet's own, for its tabs and buttons
 };
 
 }  // namespace nw::switchyard

@@ -7,14 +7,27 @@
 
 namespace nw::ui {
 
-RECT dialogUnitsToPixels(short x, short y, short cx, short cy) {
-  // MulDiv: the product over the divisor rounded to the nearest, halves away from zero.
-  auto mulDiv = [](int v, int by, int over) {
-    const int product = v * by;
-    return static_cast<LONG>(product >= 0 ? (product + over / 2) / over : -((-product + over / 2) / over));
-  };
-  auto px = [&](int v) { return mulDiv(v, 6, 4); };
-  auto py = [&](int v) { return mulDiv(v, 13, 8); };
+namespace {
+
+// MulDiv: the product over the divisor rounded to the nearest, halves away from zero.
+int mulDiv(int v, int by, int over) {
+  const int product = v * by;
+  return product >= 0 ? (product + over / 2) / over : -((-product + over / 2) / over);
+}
+
+}  // namespace
+
+int fontPixelHeight(WORD pointSize) { return mulDiv(pointSize, 96, 72); }
+
+DialogBaseUnits dialogBaseUnits(WORD pointSize) {
+  constexpr DialogBaseUnits kShellDlg8;
+  const int height = fontPixelHeight(pointSize), shellDlg8Height = fontPixelHeight(8);
+  return {mulDiv(kShellDlg8.x, height, shellDlg8Height), mulDiv(kShellDlg8.y, height, shellDlg8Height)};
+}
+
+RECT dialogUnitsToPixels(short x, short y, short cx, short cy, DialogBaseUnits units) {
+  auto px = [&](int v) { return static_cast<LONG>(mulDiv(v, units.x, 4)); };
+  auto py = [&](int v) { return static_cast<LONG>(mulDiv(v, units.y, 8)); };
   return RECT{px(x), py(y), px(x + cx), py(y + cy)};
 }
 
@@ -58,13 +71,14 @@ CDialog::CDialog(const nw::ui::DialogTemplate& dialogTemplate, CWnd* parent)
 
 BOOL CDialog::createFromTemplate(CWnd* parent) {
   const nw::ui::DialogTemplate& t = *template_;
-  const RECT rect = nw::ui::dialogUnitsToPixels(t.x, t.y, t.cx, t.cy);
+  baseUnits_ = nw::ui::dialogBaseUnits(t.pointSize);
+  const RECT rect = nw::ui::dialogUnitsToPixels(t.x, t.y, t.cx, t.cy, baseUnits_);
   const std::wstring caption(t.caption);
   if (!CWnd::Create(L"#32770", caption.c_str(), t.style & ~WS_VISIBLE, rect, parent, 0)) return FALSE;
   menu_.DestroyMenu();
   if (t.menu != 0) menu_.LoadMenu(t.menu);
   const std::wstring face(t.font);
-  font_.CreateFontW(-(t.pointSize * 96 + 36) / 72, face.c_str());
+  font_.CreateFontW(-nw::ui::fontPixelHeight(t.pointSize), face.c_str());
   SetFont(&font_, FALSE);
   // As on Windows, the dialog hears its size before its controls exist.
   SendMessage(WM_SIZE, SIZE_RESTORED,
@@ -74,7 +88,7 @@ BOOL CDialog::createFromTemplate(CWnd* parent) {
     const std::wstring className(c.className);
     const std::wstring text(c.caption);
     const DWORD style = c.style | WS_CHILD | (c.hidden ? 0 : WS_VISIBLE);
-    control->Create(className.c_str(), text.c_str(), style, nw::ui::dialogUnitsToPixels(c.x, c.y, c.cx, c.cy),
+    control->Create(className.c_str(), text.c_str(), style, nw::ui::dialogUnitsToPixels(c.x, c.y, c.cx, c.cy, baseUnits_),
                     this, static_cast<UINT>(c.id));
     control->ModifyStyleEx(0, c.exStyle);
     control->SetFont(&font_, FALSE);
@@ -92,14 +106,7 @@ INT_PTR CDialog::DoModal() {
   CWnd* owner = parentForCreate_ != nullptr ? parentForCreate_->GetTopLevelParent() : nullptr;
   {
     ModalScope scope(*this, owner);
-    if (OnInitDialog() && m_hWnd != nullptr && !ended_) {
-      for (CWnd* child : children()) {
-        if ((child->GetStyle() & WS_TABSTOP) != 0 && child->IsWindowEnabled()) {
-          child->SetFocus();
-          break;
-        }
-      }
-    }
+    if (OnInitDialog() && m_hWnd != nullptr && !ended_) focusFirstTabStop();
     if (m_hWnd != nullptr && !ended_) {
       ShowWindow(SW_SHOW);
       nw::ui::runModalLoop(*this, [this] { return ended_; });
@@ -123,9 +130,28 @@ BOOL CDialog::CreateModeless(CWnd* parent) {
   modal_ = false;
   ended_ = false;
   result_ = -1;
-  OnInitDialog();
+  focusOnShow_ = false;
+  const BOOL defaultFocus = OnInitDialog();
+  if (m_hWnd == nullptr) return FALSE;
+  focusOnShow_ = defaultFocus != FALSE && (GetStyle() & WS_CHILD) == 0;
+  if (focusOnShow_ && IsWindowVisible()) onShowChange(true);
   if (m_hWnd != nullptr && (template_->style & WS_VISIBLE) != 0) ShowWindow(SW_SHOW);
   return m_hWnd != nullptr ? TRUE : FALSE;
+}
+
+void CDialog::onShowChange(bool shown) {
+  if (!shown || !focusOnShow_) return;
+  focusOnShow_ = false;
+  focusFirstTabStop();
+}
+
+void CDialog::focusFirstTabStop() {
+  for (CWnd* child : children()) {
+    if ((child->GetStyle() & WS_TABSTOP) != 0 && (child->GetStyle() & WS_VISIBLE) != 0 && child->IsWindowEnabled()) {
+      child->SetFocus();
+      return;
+    }
+  }
 }
 
 CMenu* CDialog::windowMenu() const {
@@ -180,5 +206,5 @@ void CDialog::GotoDlgCtrl(CWnd* control) {
 void CDialog::MapDialogRect(LPRECT rect) const {
   *rect = nw::ui::dialogUnitsToPixels(static_cast<short>(rect->left), static_cast<short>(rect->top),
                                       static_cast<short>(rect->right - rect->left),
-                                      static_cast<short>(rect->bottom - rect->top));
+                                      static_cast<short>(rect->bottom - rect->top), baseUnits_);
 }

@@ -6,9 +6,13 @@
 // window is then destroyed, the owner enabled again, and the EndDialog code returned (-1 when
 // the window could not be made or went away without EndDialog). IDOK runs OnOK (UpdateData(TRUE),
 // then EndDialog(IDOK) when the data are valid); IDCANCEL and closing the window run OnCancel.
-// A modeless dialog (Create) lives until DestroyWindow; EndDialog only hides it. A template's
+// A modeless dialog (Create) lives until DestroyWindow; EndDialog only hides it. As on Windows,
+// a dialog whose OnInitDialog returns TRUE gives the focus to its first visible, enabled tab-stop
+// control: a modal one before it shows, a top-level modeless one when it is first shown (a child
+// page leaves the focus to the dialog it stands in). A template's
 // menu is loaded with the window and shown in its rendering. The template's font (its face at
-// its point size, at 96 dots per inch) is the dialog's and every template control's (GetFont).
+// its point size, at 96 dots per inch) is the dialog's and every template control's (GetFont), and
+// its base units convert the template's dialog units (MapDialogRect too).
 // UpdateData runs DoDataExchange; a DDX/DDV failure (after its message box) makes it FALSE.
 #pragma once
 
@@ -54,19 +58,23 @@ class CDialog : public CWnd {
 
  protected:
   void defaultClose() override;
+  void onShowChange(bool shown) override;
   afx_msg LRESULT OnMoved(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
  private:
   BOOL createFromTemplate(CWnd* parent);
+  void focusFirstTabStop();
 
   const nw::ui::DialogTemplate* template_ = nullptr;
   CMenu menu_;
   CFont font_;
+  nw::ui::DialogBaseUnits baseUnits_;
   CWnd* parentForCreate_ = nullptr;
   std::wstring dialogName_;
   bool persistent_ = false;
   bool modal_ = false;
   bool ended_ = false;
+  bool focusOnShow_ = false;
   int result_ = -1;
 };

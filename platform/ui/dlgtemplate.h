@@ -7,9 +7,13 @@
 //   inline constexpr nw::ui::DialogTemplate kWaitTemplate{
 //       240, L"Please wait ...", WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 330, 145, kWaitControls};
 //
-// Positions and sizes are dialog units, converted to pixels with the base units of "MS Shell
-// Dlg" 8 (6 x 13 pixels: a horizontal unit is 1.5 pixels, a vertical one 1.625) as MapDialogRect
-// converts them: each edge on its own, rounded to the nearest pixel. Controls are created in
+// Positions and sizes are dialog units, converted to pixels with the base units of the
+// template's font (a horizontal unit is a quarter of its average character width, a vertical one
+// an eighth of its character height) as MapDialogRect converts them: each edge on its own,
+// rounded to the nearest pixel. "MS Shell Dlg" 8's are 6 x 13 pixels (1.5 and 1.625 pixels a
+// unit). The platform draws every face in one face whose size follows the font's pixel height,
+// so another font's base units are those scaled by its pixel height against the 11 pixels of
+// "MS Shell Dlg" 8 (Verdana 10, 13 pixels high: 7 x 15). Controls are created in
 // template order (which is the tab and group order) as children with WS_CHILD and, unless
 // `hidden`, WS_VISIBLE. The class name picks the control model: Button, Edit, Static, ListBox,
 // ComboBox, SysListView32, SysTreeView32, SysTabControl32, msctls_progress32, msctls_trackbar32,
@@ -47,7 +51,18 @@ struct DialogTemplate {
   UINT menu = 0;  // menu resource id; 0: none
 };
 
-// Dialog units to pixels (see above).
-RECT dialogUnitsToPixels(short x, short y, short cx, short cy);
+// A font's average character width and character height, in pixels.
+struct DialogBaseUnits {
+  int x = 6, y = 13;
+};
+
+// The pixel height of a font of `pointSize` points at 96 dots per inch.
+int fontPixelHeight(WORD pointSize);
+
+// The base units of a template's font at `pointSize`, whatever its face (see above).
+DialogBaseUnits dialogBaseUnits(WORD pointSize);
+
+// Dialog units to pixels with `units` (see above), "MS Shell Dlg" 8's unless given.
+RECT dialogUnitsToPixels(short x, short y, short cx, short cy, DialogBaseUnits units = {});
 
 }  // namespace nw::ui

@@ -238,7 +238,10 @@ BOOL CWnd::ShowWindow(int command) {
   const bool show = command != SW_HIDE;
   if (show) style_ |= WS_VISIBLE;
   else style_ &= ~WS_VISIBLE;
-  if (show != wasVisible && m_hWnd != nullptr) SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE);
+  if (show != wasVisible && m_hWnd != nullptr) {
+    SendMessage(WM_SHOWWINDOW, show ? TRUE : FALSE);
+    if (m_hWnd != nullptr) onShowChange(show);
+  }
   return wasVisible ? TRUE : FALSE;
 }
 

@@ -203,6 +203,8 @@ class CWnd : public CCmdTarget {
  protected:
   // Called when the window gains or loses the focus (edits send EN_SETFOCUS/EN_KILLFOCUS).
   virtual void onFocusChange(bool gained) {}
+  // Called when ShowWindow has shown or hidden the window, after its WM_SHOWWINDOW.
+  virtual void onShowChange(bool shown) {}
   // Moves the control state of `from` (a control of the same class) into this object.
   virtual void takeStateFrom(CWnd& from) {}
   // The state of a scroll bar; false when the window has none.

@@ -1,11 +1,14 @@
 // Drawing brands as the administrator sees them from the default set-up: the brand information
 // of a folder (QVSBRANDINFO) lists each drawing's brand as its file holds it, also for the drawing
 // open in front of the user; the drawing-scale window and the brand window store only allowed,
-// typed and primary scales that are scales.
+// typed and primary scales that are scales; the drawing-scale window opens with its first
+// control's description.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
@@ -105,6 +108,31 @@ TEST(BrandingE2E, ABrandsScaleThatIsNoFiniteNumberIsRefused) {
   EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=1 90=0\n");
   const auto reopened = setup.host({drawing.string(), "-c", "REDRAW"});
   EXPECT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+}
+
+// The drawing-scale window opens, as a Windows modeless dialog is shown, with the focus on its
+// first tab stop, Apply Scale, so its focus description stands in 4042 from the start (the box
+// was empty until the user moved the focus); moving the focus on changes it as before.
+TEST(BrandingE2E, TheDrawingScaleWindowOpensWithItsFirstControlsDescription) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE"},
+                              setup.loginAnswers("admin") + "window 4008\nshow\ncheck 4038\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto descriptions = [&run] {
+    std::vector<std::string> shown;
+    std::istringstream lines(run.out);
+    for (std::string line; std::getline(lines, line);)
+      if (line.find(" 4042 ") != std::string::npos) shown.push_back(line);
+    return shown;
+  }();
+  ASSERT_EQ(descriptions.size(), 2u) << run.out;
+  EXPECT_NE(descriptions[0].find("\"Applies the current drawing scale to all scaleable elements (i.e. text, blocks and "
+                                 "custom linestyles).\""),
+            std::string::npos)
+      << descriptions[0];
+  EXPECT_NE(descriptions[1].find("\"Applies the current allowable scale to all scaleable elements"), std::string::npos)
+      << descriptions[1];
 }
 
 }  // namespace

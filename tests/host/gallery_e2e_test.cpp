@@ -110,6 +110,13 @@ std::vector<Flow> flows(const fs::path& work) {
        "window 4002 \"User Manager\"\n  menu:\n    \"File\"\n      \"Import Password List\" 4754\n      ----\n"
        "      \"Export Password List\" 4756\n"},
       {"drafting", {"-c", "QVSDBCONNECT", "-c", "QVSDRAFT"}, "colors.dxf", "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nshow\n", {}},
+      // The command-mapping editor over the set-up's mapping, opened from the editor's key-in
+      // page, on its first page.
+      {"mapping",
+       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, "colors.dxf",
+       "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Lines on 0\"\nwindow 4033\nselect 4113 1\n"
+       "window 4035\nclick 40031\nwindow 107\nshow\nclick IDCANCEL\nwindow 4020\nclose\n",
+       {"107"}},
       // The custom report over one drawing with one section of two checks (in/checks.ini), up to
       // its results.
       {"customreport",
@@ -237,6 +244,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       {"sync", "sync", "0010-4940-after.png"},
       // The conform's question: its lines in an edit with its vertical scroll bar.
       {"settings", "settings", "0012-4088-after.png"},
+      // The command-mapping editor: its page's controls placed and written in the pages' Verdana
+      // 10, its tabs and buttons in the sheet's own font.
+      {"mapping", "mapping", "0018-107-after.png"},
       // A palette set: its tab strip over the palette's tool bar and rows.
       {"drafting", "drafting", "0010-0-shown.png"},
   };
