@@ -117,7 +117,12 @@ bool CReportRunner::Run() {
   ClearUnmatchedSymbologyTable();
   GetAnalysisEngine().SetScanCriteria(spec->scanTypes);
   NotifyRunStart(filesTotal);
-  if (CustomLispCommandsConfigured()) LoadLispFileAll(CString(Settings().reportCustomFile.c_str()));
+  // Without its file the commands fail on every drawing for want of a definition: the run
+  // names the file and fails, as for a check list it cannot read.
+  if (CustomLispCommandsConfigured()) {
+    const CString lispFile(Settings().reportCustomFile.c_str());
+    if (!LoadLispFileAll(lispFile)) NoteRunFailure(L"Cannot load the custom command file " + lispFile + L".");
+  }
   // The custom checks of an INI file add to every result after the run.
   const bool checksAfterRun = CustomCheckFileEndsIn(L"INI");
   const auto store = [&](FileReportResult&& result) {

@@ -103,4 +103,32 @@ TEST(CustomCommandsE2E, ACommandWrittenAsAnExpressionIsEvaluated) {
   EXPECT_EQ(LineStartingWith(text, two.string()), two.string() + ", 0, 2, 0, 100.00,,2,4,2,TWO.DXF,") << text;
 }
 
+// A LISP file of the commands that cannot be loaded (missing, or holding an unclosed
+// expression) fails the run, naming the file; its results were the commands' failures, with the
+// cause only in the LISP's own echo and the run ending as done.
+TEST(CustomCommandsE2E, ACommandFileThatCannotBeLoadedFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path plan = setup.newDrawing("plan.dxf");
+  const fs::path rpt = setup / "in/commands.rpt", csv = setup / "out/commands.csv";
+  ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                              {rpt.string(), csv.string(), "Standards", "Demo", plan.string()})
+                .exitCode,
+            0);
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  const std::string settings = nwtest::readText(config);
+  const fs::path broken = setup / "in/broken.lsp";
+  nwtest::writeText(broken, "(defun nwlines () (sslength (ssget \"X\"))\n");
+  for (const fs::path& lisp : {setup / "in/none.lsp", broken}) {
+    SCOPED_TRACE(lisp.filename().string());
+    nwtest::writeText(config, settings + "_NORMWRIGHT_REPORT_CUSTOM_COMMANDS=Lines,nwlines,1\n"
+                                         "_NORMWRIGHT_REPORT_CUSTOM_FILE=" + lisp.string() + "\n");
+    const auto run =
+        setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+    EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("Cannot load the custom command file " + lisp.string() + "."), std::string::npos)
+        << run.out << run.err;
+    EXPECT_EQ(LineStartingWith(nwtest::readText(csv), plan.string()), plan.string() + ", 0, 0, 0, 100.00,,,");
+  }
+}
+
 }  // namespace
