@@ -104,8 +104,8 @@ TEST(CustomCommandsE2E, ACommandWrittenAsAnExpressionIsEvaluated) {
 }
 
 // A LISP file of the commands that cannot be loaded (missing, or holding an unclosed
-// expression) fails the run, naming the file; its results were the commands' failures, with the
-// cause only in the LISP's own echo and the run ending as done.
+// expression), or a missing INI file of custom checks, fails the run, naming the file: the
+// commands failed on every drawing, or no check ran, with the run ending as done.
 TEST(CustomCommandsE2E, ACommandFileThatCannotBeLoadedFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path plan = setup.newDrawing("plan.dxf");
@@ -118,7 +118,7 @@ TEST(CustomCommandsE2E, ACommandFileThatCannotBeLoadedFailsTheRun) {
   const std::string settings = nwtest::readText(config);
   const fs::path broken = setup / "in/broken.lsp";
   nwtest::writeText(broken, "(defun nwlines () (sslength (ssget \"X\"))\n");
-  for (const fs::path& lisp : {setup / "in/none.lsp", broken}) {
+  for (const fs::path& lisp : {setup / "in/none.lsp", broken, setup / "in/none.ini"}) {
     SCOPED_TRACE(lisp.filename().string());
     nwtest::writeText(config, settings + "_NORMWRIGHT_REPORT_CUSTOM_COMMANDS=Lines,nwlines,1\n"
                                          "_NORMWRIGHT_REPORT_CUSTOM_FILE=" + lisp.string() + "\n");
@@ -127,7 +127,7 @@ TEST(CustomCommandsE2E, ACommandFileThatCannotBeLoadedFailsTheRun) {
     EXPECT_NE(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.err.find("Cannot load the custom command file " + lisp.string() + "."), std::string::npos)
         << run.out << run.err;
-    EXPECT_EQ(LineStartingWith(nwtest::readText(csv), plan.string()), plan.string() + ", 0, 0, 0, 100.00,,,");
+    EXPECT_TRUE(LineStartingWith(nwtest::readText(csv), plan.string()).starts_with(plan.string() + ", 0, 0, 0, 100.00,"));
   }
 }
 
