@@ -1,6 +1,7 @@
 #include "autocad/paletteset/palettestatefiles.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cwctype>
@@ -67,21 +68,21 @@ EntryLine ParseEntryLine(const CString& line, PaletteFeatureRef& ref) {
   return GetPaletteFeatureName(index, ref.featureId).IsEmpty() ? EntryLine::kNone : EntryLine::kLoadedTable;
 }
 
-// The entries of loaded tables (at most `limit`) into `entries`, the lines of other tables into
-// `others`.
+// The entries of loaded tables into `entries`, the lines of other tables into `others`. Of more
+// than `limit` entries the last ones are kept: the file lists them oldest first, and its newest
+// are the user's latest work.
 void LoadEntryLines(const CString& fileName, std::size_t limit, std::vector<PaletteFeatureRef>& entries,
                     std::vector<CString>& others) {
   others.clear();
   for (const CString& line : ReadPaletteLines(GetPaletteFilePath(fileName))) {
     PaletteFeatureRef ref;
     switch (ParseEntryLine(line, ref)) {
-      case EntryLine::kLoadedTable:
-        if (entries.size() < limit) entries.push_back(ref);
-        break;
+      case EntryLine::kLoadedTable: entries.push_back(ref); break;
       case EntryLine::kOtherTable: others.push_back(line); break;
       case EntryLine::kNone: break;
     }
   }
+  if (entries.size() > limit) entries.erase(entries.begin(), entries.end() - static_cast<std::ptrdiff_t>(limit));
 }
 
 std::vector<CString> EntryLines(const std::vector<PaletteFeatureRef>& entries) {

@@ -49,6 +49,7 @@ void WritePaletteLines(const CString& path, const std::vector<CString>& lines);
 BYTE ReadOpenStateFile(const CString& fileName);
 void WriteOpenStateFile(const CString& fileName, BYTE value);
 
+// Of a history longer than ten entries (oldest first) the newest ten are loaded.
 void LoadPaletteLists(CMyPaletteSet& draft);
 void SavePaletteLists(CMyPaletteSet& draft);
 void LoadTearOffFeatures(CMyPaletteSet& draft);

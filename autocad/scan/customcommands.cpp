@@ -31,15 +31,12 @@ bool ParseDefinition(const CString& item, CustomCommandDefinition& definition) {
 }
 
 // The LISP function veval-str+ called with the expression as its one string argument.
-int EvaluateThroughLisp(const CString& expression) {
+int EvaluateThroughLisp(const CString& expression, resbuf*& answer) {
   nw::ResbufList arguments(acutNewRb(RTSTR));
   arguments->resval.rstring = acutNewString(L"veval-str+");
   arguments->rbnext = acutNewRb(RTSTR);
   arguments->rbnext->resval.rstring = acutNewString(expression);
-  resbuf* answer = nullptr;
-  const int status = acedInvoke(arguments.get(), &answer);
-  acutRelRb(answer);
-  return status;
+  return acedInvoke(arguments.get(), &answer);
 }
 
 bool ParseCustomCommandDefinitions(const CString& text, std::vector<CustomCommandDefinition>& definitions,
@@ -89,10 +86,23 @@ bool LoadLispFileAll(const CString& path) {
     lispPath.Replace(L"\\", L"/");
     const CString expression =
         CString(L"(vl-load-all ") + CString(nw::lisp::quoteString(lispPath.GetString()).c_str()) + L")";
-    return EvaluateThroughLisp(expression) == RTNORM;
+    resbuf* answer = nullptr;
+    const int status = EvaluateThroughLisp(expression, answer);
+    acutRelRb(answer);
+    return status == RTNORM;
   } catch (const std::exception&) {
     return false;
   }
+}
+
+int EvaluateCustomCommand(const CString& command, resbuf*& answer) {
+  answer = nullptr;
+  CString text = command;
+  text.TrimLeft();
+  if (text.Left(1) == L"(") return EvaluateThroughLisp(command, answer);
+  nw::ResbufList call(acutNewRb(RTSTR));
+  call->resval.rstring = acutNewString(command);
+  return acedInvoke(call.get(), &answer);
 }
 
 bool IsFailedCustomCommandResult(const CString& result) {

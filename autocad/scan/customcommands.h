@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "autocad/scan/resultrecords.h"
+#include "platform/cad/adsdef.h"
 
 // The definitions of the settings' text, in its order; with selectedOnly only the selected
 // ones. An item without exactly three ","-separated fields is skipped; one whose type is not a
@@ -29,6 +30,12 @@ bool IsSelectedCustomCommand(const CString& name);
 // (vl-load-all "<path>") is evaluated through the LISP function veval-str+. True when the call
 // returned normally.
 bool LoadLispFileAll(const CString& path);
+
+// Evaluates a custom command in the current document's LISP: one written as an expression
+// (its first non-blank is "(") through veval-str+, as the LISP file is loaded; any other text is
+// called as a LISP function of that name without arguments. The status of the call (RTNORM when
+// it completed) and its value in `answer`, which the caller releases.
+int EvaluateCustomCommand(const CString& command, resbuf*& answer);
 
 // A custom command's result text counts as failed when it is empty (the call failed), when it
 // begins with "fail" or is "No" (a boolean check answering nil), all without case, or when it

@@ -78,12 +78,10 @@ CString CustomCommandResultText(const resbuf* value, int resultType) {
   return kIncompatibleReturnTypeText;
 }
 
-// Calls the named LISP function without arguments; an empty text when the call fails.
+// The command's value as text by its result type; an empty text when the call fails.
 CString InvokeCustomCommand(const CustomCommandDefinition& definition) {
-  nw::ResbufList call(acutNewRb(RTSTR));
-  call->resval.rstring = acutNewString(definition.command);
   resbuf* returned = nullptr;
-  if (acedInvoke(call.get(), &returned) != RTNORM) {
+  if (EvaluateCustomCommand(definition.command, returned) != RTNORM) {
     acutRelRb(returned);
     return {};
   }

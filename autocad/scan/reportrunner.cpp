@@ -117,9 +117,15 @@ bool CReportRunner::Run() {
   ClearUnmatchedSymbologyTable();
   GetAnalysisEngine().SetScanCriteria(spec->scanTypes);
   NotifyRunStart(filesTotal);
-  if (CustomLispCommandsConfigured()) LoadLispFileAll(CString(Settings().reportCustomFile.c_str()));
   // The custom checks of an INI file add to every result after the run.
   const bool checksAfterRun = CustomCheckFileEndsIn(L"INI");
+  // Without its file the commands fail on every drawing for want of a definition, or no custom
+  // check runs at all: the run names the file and fails, as for a check list it cannot read.
+  const CString customFile(Settings().reportCustomFile.c_str());
+  CString customText;
+  if ((CustomLispCommandsConfigured() && !LoadLispFileAll(customFile)) ||
+      (checksAfterRun && !ReadTextFile(customFile, customText)))
+    NoteRunFailure(L"Cannot load the custom command file " + customFile + L".");
   const auto store = [&](FileReportResult&& result) {
     if (ProgressCancelled()) return;
     results.push_back(std::move(result));

@@ -129,9 +129,10 @@ void ReadCommandResults(const CString& text, const wchar_t* wrapper, const wchar
 
 CString Flag(bool value) { return value ? L"1" : L"0"; }
 
+// Cut, not rounded: a layout at 0.999 is stored as 0.99, never as the 1.00 it did not reach.
 CString Fraction(double value) {
   CString text;
-  text.Format(L"%5.2f", value);
+  text.Format(L"%5.2f", RoundDownToDecimals(value, 2));
   return text;
 }
 

@@ -17,9 +17,8 @@ constexpr const char* kFields[] = {"VariableName", "VariableType", "CompareOpera
 
 std::string Stored(const CString& text) { return nw::toUtf8(text.str()); }
 
-CString ReadValue(const XmlElement& check, const char* name, bool& found) {
+CString ReadValue(const XmlElement& check, const char* name) {
   XmlElement* field = const_cast<XmlElement&>(check).FindElement(name);
-  found = field != nullptr;
   if (!field || !field->GetContents()[0]) return CString();
   const std::string raw = field->GetContents()[0]->GetValue(true);
   return CString(nw::fromAnsi(nw::utf8Prefix(raw, kMaxReadValueBytes)));
@@ -74,23 +73,17 @@ bool ReadCheckListFile(const CString& path, std::vector<AcadCheckRecord>& checks
   // would pass having checked nothing.
   if (!list || document.GetError() == XmlDocument::kUnclosedElement) return false;
   checks.clear();
-  AcadCheckRecord previous;
-  previous.importance = L"0";  // a first check without Importance has none
+  // A child the element lacks reads as empty (Importance 0), never as the check before's value:
+  // that would run a check the list does not hold.
   for (const auto& element : list->GetChildren()) {
-    AcadCheckRecord check = previous;
-    bool found = false;
-    CString name = ReadValue(*element, kFields[0], found);
-    if (found) check.variableName = DecodeCheckText(name);
-    CString type = ReadValue(*element, kFields[1], found);
-    if (found) check.variableType = type;
-    CString operation = ReadValue(*element, kFields[2], found);
-    if (found) check.compareOperation = DecodeCheckOperation(operation);
-    CString compareTo = ReadValue(*element, kFields[3], found);
-    if (found) check.compareTo = DecodeCheckText(compareTo);
-    CString importance = ReadValue(*element, kFields[4], found);
-    if (found) check.importance.Format(L"%d", static_cast<int>(nw::parseInteger(importance.str()).value_or(0)));
+    AcadCheckRecord check;
+    check.variableName = DecodeCheckText(ReadValue(*element, kFields[0]));
+    check.variableType = ReadValue(*element, kFields[1]);
+    check.compareOperation = DecodeCheckOperation(ReadValue(*element, kFields[2]));
+    check.compareTo = DecodeCheckText(ReadValue(*element, kFields[3]));
+    check.importance.Format(L"%d",
+                            static_cast<int>(nw::parseInteger(ReadValue(*element, kFields[4]).str()).value_or(0)));
     checks.push_back(check);
-    previous = check;
   }
   return true;
 }

@@ -18,8 +18,8 @@ inline constexpr int kMaxStoredValueBytes = 254;
 
 // The checks of the file in order, decoded; the importance as its number text ("0" when
 // missing). False, the checks left as they were, when the path is empty, the file cannot be
-// read, holds no AutoCADSystemVariableCheck or leaves an element unclosed. A check element
-// missing a child takes that value from the check before it.
+// read, holds no AutoCADSystemVariableCheck or leaves an element unclosed. A child a check
+// element lacks reads as empty (Importance "0").
 bool ReadCheckListFile(const CString& path, std::vector<AcadCheckRecord>& checks);
 // Writes the checks (importance as its number text) atomically. False when the path is empty
 // or the write fails.

@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/demoreport.h"
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
 #include "tests/support/testenv.h"
@@ -582,7 +583,8 @@ TEST(BatchConformE2E, ALayoutExactlyAtAFractionalCertificationLevelIsCertified) 
 
 // The batch certification's figures of a layout just below 100 %: its summary's whole-number
 // average and its results list's level with two decimals show the level reached, rounded down,
-// never 100 % (999 of 1,000 read 99 % and 99.90 %; 20,000 of 20,001 read 99.99 %).
+// never 100 % (999 of 1,000 read 99 % and 99.90 %; 20,000 of 20,001 read 99.99 %); the result
+// archive stored 1.00 for both.
 TEST(BatchConformE2E, TheBatchCertifyFiguresNeverClaimALevelNotReached) {
   const struct {
     const char* copies;  // copies of the drawing's conforming line, beside one faulty line
@@ -602,6 +604,14 @@ TEST(BatchConformE2E, TheBatchCertifyFiguresNeverClaimALevelNotReached) {
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find(c.shown), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("100.00%"), std::string::npos) << run.out;
+    // The result archive keeps the level as a fraction with two decimals, cut as well.
+    const auto infos = demoreport::ArchivedElements(setup / "out/batch.ccr", L"batchcertifywminfo");
+    const auto model = std::find_if(infos.begin(), infos.end(), [](const std::wstring& info) {
+      return info.find(L"<layoutname>Model</layoutname>") != std::wstring::npos;
+    });
+    ASSERT_NE(model, infos.end());
+    EXPECT_NE(model->find(L"<conformancelevel> 0.99</conformancelevel>"), std::wstring::npos)
+        << std::string(model->begin(), model->end());
   }
 }
 

@@ -72,4 +72,63 @@ TEST(CustomCommandsE2E, EachDrawingsResultsStandUnderTheCommandsNames) {
   EXPECT_TRUE(nwtest::readText(three) == threeBefore);
 }
 
+// A command written as a LISP expression is evaluated as one, as the LISP file is loaded; a bare
+// name is still called as a function. The expression "(nwlines)" was called as a function of
+// that name and always failed, its line empty.
+TEST(CustomCommandsE2E, ACommandWrittenAsAnExpressionIsEvaluated) {
+  const nwtest::DefaultSetup setup;
+  const fs::path lisp = setup / "in/checks.lsp";
+  nwtest::writeText(lisp, "(defun nwlines () (sslength (ssget \"X\" '((0 . \"LINE\")))))\n");
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) +
+                                "_NORMWRIGHT_REPORT_CUSTOM_COMMANDS=Call,(nwlines),1;Sum,( + 2 (nwlines) ),1;"
+                                "Named,nwlines,1;Name,(strcase (getvar \"DWGNAME\")),3\n"
+                                "_NORMWRIGHT_REPORT_CUSTOM_FILE=" + lisp.string() + "\n");
+  const fs::path two = setup / "in/two.dxf";
+  const auto made = setup.python("lines.py",
+                                 "import sys, ezdxf\n"
+                                 "doc = ezdxf.new('R2018')\n"
+                                 "for i in range(2): doc.modelspace().add_line((0, 0), (1, i))\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {two.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  const fs::path rpt = setup / "in/commands.rpt", csv = setup / "out/commands.csv";
+  ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                              {rpt.string(), csv.string(), "Standards", "Demo", two.string()})
+                .exitCode,
+            0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string text = nwtest::readText(csv);
+  EXPECT_EQ(LineStartingWith(text, two.string()), two.string() + ", 0, 2, 0, 100.00,,2,4,2,TWO.DXF,") << text;
+}
+
+// A LISP file of the commands that cannot be loaded (missing, or holding an unclosed
+// expression), or a missing INI file of custom checks, fails the run, naming the file: the
+// commands failed on every drawing, or no check ran, with the run ending as done.
+TEST(CustomCommandsE2E, ACommandFileThatCannotBeLoadedFailsTheRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path plan = setup.newDrawing("plan.dxf");
+  const fs::path rpt = setup / "in/commands.rpt", csv = setup / "out/commands.csv";
+  ASSERT_EQ(nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                              {rpt.string(), csv.string(), "Standards", "Demo", plan.string()})
+                .exitCode,
+            0);
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  const std::string settings = nwtest::readText(config);
+  const fs::path broken = setup / "in/broken.lsp";
+  nwtest::writeText(broken, "(defun nwlines () (sslength (ssget \"X\"))\n");
+  for (const fs::path& lisp : {setup / "in/none.lsp", broken, setup / "in/none.ini"}) {
+    SCOPED_TRACE(lisp.filename().string());
+    nwtest::writeText(config, settings + "_NORMWRIGHT_REPORT_CUSTOM_COMMANDS=Lines,nwlines,1\n"
+                                         "_NORMWRIGHT_REPORT_CUSTOM_FILE=" + lisp.string() + "\n");
+    const auto run =
+        setup.host({"-c", "QVSDBCONNECT", "-c", "QVSREPORTEXECSILENT\n" + rpt.string()}, setup.loginAnswers());
+    EXPECT_NE(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.err.find("Cannot load the custom command file " + lisp.string() + "."), std::string::npos)
+        << run.out << run.err;
+    EXPECT_TRUE(LineStartingWith(nwtest::readText(csv), plan.string()).starts_with(plan.string() + ", 0, 0, 0, 100.00,"));
+  }
+}
+
 }  // namespace

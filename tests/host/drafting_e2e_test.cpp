@@ -454,6 +454,34 @@ TEST(Drafting, HistoryAndFavoritesLeaveOutFeaturesTheTableNoLongerHolds) {
   EXPECT_EQ(nwtest::readText(cache / "favorites"), "featuretable=Demo,feature=5\r\n");
 }
 
+// A history longer than the palette keeps (another program's, or one edited by hand) keeps its
+// newest ten entries, the last lines, as drafting keeps them: its oldest were taken and the
+// features drafted last were lost. The next feature drafted drops the oldest again.
+TEST(Drafting, AHistoryOfMoreThanTenLinesKeepsItsNewestTen) {
+  const nwtest::DefaultSetup setup;
+  const fs::path cache = setup / "home/data/Kelnor Software/Normwright Client/AutoCAD/Cache/admin/Standards";
+  fs::create_directories(cache);
+  std::string lines;
+  for (int i = 0; i < 10; ++i) lines += "featuretable=Demo,feature=1\r\n";
+  nwtest::writeText(cache / "history", lines + "featuretable=Demo,feature=4\r\nfeaturetable=Demo,feature=5\r\n");
+  const auto result =
+      setup.host({setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c", "REDRAW"},
+                 setup.loginAnswers("admin") +
+                     "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\nclick 59392 \"History\"\n"
+                     "window \"Normwright History\"\nshow\n"
+                     "window \"Normwright Draft\"\nclick IDOK 2\nprompt \"0,20\"\nprompt \"10,20\"\nprompt \"\"\n");
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  const std::string history = result.out.substr(result.out.find("window 0 \"Normwright History\""));
+  EXPECT_NE(history.find("10 rows, 0 selected"), std::string::npos) << history;
+  EXPECT_NE(history.find("7 \"Demo:Lines on 0\""), std::string::npos) << history;
+  EXPECT_NE(history.find("8 \"Demo:Boundaries\""), std::string::npos) << history;
+  EXPECT_NE(history.find("9 \"Demo:Notes\""), std::string::npos) << history;
+  std::string kept;
+  for (int i = 0; i < 7; ++i) kept += "featuretable=Demo,feature=1\r\n";
+  EXPECT_EQ(nwtest::readText(cache / "history"),
+            kept + "featuretable=Demo,feature=4\r\nfeaturetable=Demo,feature=5\r\nfeaturetable=Demo,feature=3\r\n");
+}
+
 // The palettes' files as an editor saves them again, with a UTF-8 byte-order mark or as UTF-16:
 // the torn-off folder and the history they hold come back as from the files the palettes write.
 TEST(Drafting, PaletteFilesAnEditorSavedWithAByteOrderMarkOrAsUtf16AreRead) {

@@ -157,6 +157,32 @@ TEST(SysVarChecksE2E, AVariableTheHeaderLacksIsCheckedAtItsInitialValue) {
   }
 }
 
+// A check of a list made elsewhere that lacks its compare value is checked against nothing,
+// and fails saying so: it took the value of the check before it, so "LUNITS >" ran as
+// "LUNITS > 1" and passed, a check the list never held.
+TEST(SysVarChecksE2E, ACheckLackingItsCompareValueFailsAndTakesNoneFromTheCheckBefore) {
+  const nwtest::DefaultSetup setup;
+  const fs::path list = setup / "in/checks.xml";
+  nwtest::writeText(list, "<?xml version=\"1.0\"?>\r\n<AutoCADSystemVariableCheck>\r\n"
+                          "<AcadCheckRecord><VariableName>LTSCALE</VariableName><VariableType>REAL</VariableType>"
+                          "<CompareOperation>=</CompareOperation><CompareTo>1</CompareTo><Importance>3</Importance>"
+                          "</AcadCheckRecord>\r\n"
+                          "<AcadCheckRecord><VariableName>LUNITS</VariableName><VariableType>INT</VariableType>"
+                          "<CompareOperation>&#62;</CompareOperation></AcadCheckRecord>\r\n"
+                          "</AutoCADSystemVariableCheck>\r\n");
+  const fs::path archive = RunChecks(setup, setup.newDrawing("plan.dxf"), list);
+  const std::vector<Outcome> outcomes = ArchivedOutcomes(archive);
+  ASSERT_EQ(outcomes.size(), 2u);
+  EXPECT_EQ(outcomes[0].result, "1");
+  EXPECT_EQ(outcomes[1].value, "2");
+  EXPECT_EQ(outcomes[1].result, "0");
+  EXPECT_EQ(outcomes[1].error, "Invalid \"compareto\" type(int)");
+  const std::vector<std::wstring> records = demoreport::ArchivedElements(archive, L"SysVarCheckResult");
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(Leaf(records[1], L"CompareToValue"), "");
+  EXPECT_EQ(Leaf(records[1], L"Importance"), "0");
+}
+
 // The check list edited from the report settings and saved over itself: a compare value an
 // integer check could never read (beyond 32 bits) is refused as the check would fail on it in
 // every drawing; then the added, edited and deleted entries are all that change, the others

@@ -57,7 +57,7 @@ TEST_F(PaletteStateFiles, DeletedOpenStatesStartEverySetClosedButTheDraftSet) {
   EXPECT_FALSE(PaletteSets().favorites);
 }
 
-TEST_F(PaletteStateFiles, EntryLinesLoadTenHistoryEntriesAndMissingIdsAsZero) {
+TEST_F(PaletteStateFiles, EntryLinesLoadTheNewestTenHistoryEntriesAndMissingIdsAsZero) {
   std::filesystem::create_directories(PaletteFolder());
   std::string history;
   // Civil holds the features 1 to 8; duplicates are not looked for.
@@ -67,7 +67,8 @@ TEST_F(PaletteStateFiles, EntryLinesLoadTenHistoryEntriesAndMissingIdsAsZero) {
                     "featuretable=Water,feature=\nfeature=3\nfeaturetable=Gone,feature=1\nfeaturetable=Water,feature=2x\n");
   OpenPalettes();
   ASSERT_EQ(Draft().history.size(), 10u);
-  EXPECT_EQ(Draft().history.back(), (PaletteFeatureRef{0, 2}));
+  EXPECT_EQ(Draft().history.front(), (PaletteFeatureRef{0, 3})) << "the two oldest lines are dropped";
+  EXPECT_EQ(Draft().history.back(), (PaletteFeatureRef{0, 4}));
   EXPECT_EQ(Draft().favorites, (std::vector<PaletteFeatureRef>{{1, 0}, {1, 2}}))
       << "no id reads 0; lines without a table or of a table not loaded are left out";
   EXPECT_EQ(Draft().otherTablesFavorites, (std::vector<CString>{L"featuretable=Gone,feature=1"}))

@@ -103,7 +103,7 @@ TEST(ResultSections, RoundTripWithValuesThatLookLikeMarkup) {
   EXPECT_EQ(read.xvtChecks[0].result, CString(L"r"));
   const BatchCertifyInfo& back = read.batchCertifyInfos.at(L"Model");
   EXPECT_EQ(back.actionTime, info.actionTime);
-  EXPECT_DOUBLE_EQ(back.conformanceLevel, 0.99);  // written with two decimals
+  EXPECT_DOUBLE_EQ(back.conformanceLevel, 0.98);  // written with two decimals, cut
   EXPECT_EQ(back.previousWatermarks, 3);
   EXPECT_EQ(back.dataTables, info.dataTables);
   EXPECT_TRUE(read.educationalVersion);

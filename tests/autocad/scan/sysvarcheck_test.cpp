@@ -27,14 +27,14 @@ TEST(SysVarCheckList, FileForm) {
   ASSERT_TRUE(ReadCheckListFile(PathText(dir / "c.xml"), read));
   EXPECT_EQ(read, checks);
 
-  // Any element name for a check; a missing child keeps the value of the check before.
+  // Any element name for a check; a missing child reads as empty, not as the check before's.
   nwtest::writeText(dir / "d.xml",
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><AutoCADSystemVariableCheck>"
                     "<Check><VariableName>V</VariableName><VariableType>REAL</VariableType>"
                     "<CompareOperation>=</CompareOperation><CompareTo>1.5</CompareTo><Importance>7</Importance></Check>"
                     "<Other><VariableName>W</VariableName></Other></AutoCADSystemVariableCheck>");
   ASSERT_TRUE(ReadCheckListFile(PathText(dir / "d.xml"), read));
-  EXPECT_EQ(read, (std::vector<AcadCheckRecord>{{L"V", L"REAL", L"=", L"1.5", L"7"}, {L"W", L"REAL", L"=", L"1.5", L"7"}}));
+  EXPECT_EQ(read, (std::vector<AcadCheckRecord>{{L"V", L"REAL", L"=", L"1.5", L"7"}, {L"W", L"", L"", L"", L"0"}}));
   // The first check without Importance has none ("0", as written back), not an empty text.
   nwtest::writeText(dir / "e.xml",
                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><AutoCADSystemVariableCheck>"
