@@ -557,6 +557,7 @@ void AcadConformDialog::OnUndoAll() {
 void AcadConformDialog::OnIdleAfterUndoAll() {
   // Suggestions are made in the current drawing only, whose every step Undo All takes back.
   while (!m_suggestedGroups.empty()) TakeBackLastSuggestion();
+  m_ownChanges = 0;
   int action = kConformStart;
   if (!m_history.empty() && m_history.front().inXrefs) {
     MessageBoxW(GetSafeHwnd(), L"Normwright can not undo actions in xref files.\r\nOnly changes in current file will be undone.", kTitle, MB_OK);
