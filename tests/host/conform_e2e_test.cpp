@@ -2,7 +2,9 @@
 // commands reach the window, the items that stand for a button are greyed as the button is, and
 // the windows of other subsystems it opens come up; a change it cannot write is not reported as
 // made; suggested features reach the standard only by their export, from a drawing in a deep
-// folder on PostgreSQL as on SQLite, and their review names each suggestion's user.
+// folder on PostgreSQL as on SQLite, and their review names each suggestion's user. Closed
+// mid-run it gives back the layout Start found; its Undo never takes back what the user drew
+// outside it.
 #include <gtest/gtest.h>
 
 #include <chrono>
