@@ -1123,10 +1123,10 @@ TEST(ConformE2E, ClosingTheWindowMidRunMakesTheLayoutItStartedInCurrentAgain) {
 }
 
 // The window's Undo and Undo All take back the drawing's own undo steps, newest first: a line
-// the user drew after the run's last Change (with LINE, the window open) is one of them. Such an
-// undo is refused with a box saying why, the user's line and the Change kept (where both were
-// taken back); an Undo that stops before the user's line still takes back its Change alone, and
-// a save in between leaves nothing of the user's to take back.
+// the user drew after the run's last Change (with LINE, the window open), or a variable AutoLISP
+// set, is one of them. Such an undo is refused with a box saying why, the user's change and the
+// run's kept (where both were taken back); an Undo that stops before the user's line still takes
+// back its Change alone, and a save in between leaves nothing of the user's to take back.
 TEST(ConformE2E, UndoNeverTakesBackWhatTheUserDrewOutsideTheWindow) {
   // A variable set by AutoLISP at the command line, between two ZOOMs (the window's own kind of
   // command) whose questions make it run mid-run.
