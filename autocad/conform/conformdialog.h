@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -284,8 +285,9 @@ class AcadConformDialog : public CDialog {
   void OnUndo();
   // Back to the mark Start set (message 1028 puts the cursor back).
   void OnUndoAll();
-  // A command other than the window's own changed the conformed drawing (DrawingChangeWatch).
-  void NoteOutsideChange(const wchar_t* globalName);
+  // A command or an AutoLISP text changed the conformed drawing (DrawingChangeWatch, with the
+  // commands run in it): a change outside the window unless all of them are the window's own.
+  void NoteOutsideChange(const std::vector<std::wstring>& commands);
   // The drawing's undo steps back to the run's newest own change, or to Start (`all`), hold a
   // change made outside the window: the undo would take it back too, so it is refused with a
   // box saying why. True when refused.

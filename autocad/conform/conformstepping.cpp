@@ -3,11 +3,13 @@
 // scored suggestion list with its sorting and filter, Undo, Undo All (refused where they would
 // take back a change made outside the window) and the re-synchronisation of the cursor with the
 // drawing, and switching layouts under the document lock.
-#include <cwchar>
+#include <algorithm>
 #include <exception>
 #include <initializer_list>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
@@ -56,9 +58,9 @@ constexpr const wchar_t* kUndoAllOverOutsideChangeText =
 // The commands the window queues itself (its undo, zoom, regeneration and xref reload), the
 // regeneration the batch fix of a Change ends with, and the saves, which mark the drawing
 // unmodified and leave nothing of the user's to undo.
-bool IsConformOwnCommand(const wchar_t* globalName) {
+bool IsConformOwnCommand(const std::wstring& globalName) {
   for (const wchar_t* own : {L"UNDO", L"ZOOM", L"REGEN", L"REGENALL", L"-XREF", L"QSAVE", L"SAVE", L"SAVEAS"})
-    if (std::wcscmp(globalName, own) == 0) return true;
+    if (globalName == own) return true;
   return false;
 }
 
@@ -527,8 +529,10 @@ void AcadConformDialog::OnIdleAfterUndoMark() {
   UndoSync();
 }
 
-void AcadConformDialog::NoteOutsideChange(const wchar_t* globalName) {
-  if (globalName != nullptr && !IsConformOwnCommand(globalName)) m_ownChangesAtOutsideChange = m_ownChanges;
+void AcadConformDialog::NoteOutsideChange(const std::vector<std::wstring>& commands) {
+  // AutoLISP that ran no command changed the drawing by itself (entmod, entmake, entdel).
+  if (!commands.empty() && std::all_of(commands.begin(), commands.end(), IsConformOwnCommand)) return;
+  m_ownChangesAtOutsideChange = m_ownChanges;
 }
 
 bool AcadConformDialog::RefuseUndoOverOutsideChange(bool all) {
@@ -557,6 +561,7 @@ void AcadConformDialog::OnUndoAll() {
 void AcadConformDialog::OnIdleAfterUndoAll() {
   // Suggestions are made in the current drawing only, whose every step Undo All takes back.
   while (!m_suggestedGroups.empty()) TakeBackLastSuggestion();
+  m_ownChanges = 0;
   int action = kConformStart;
   if (!m_history.empty() && m_history.front().inXrefs) {
     MessageBoxW(GetSafeHwnd(), L"Normwright can not undo actions in xref files.\r\nOnly changes in current file will be undone.", kTitle, MB_OK);

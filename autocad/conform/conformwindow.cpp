@@ -195,7 +195,7 @@ BOOL AcadConformDialog::OnInitDialog() {
         AcApDocument* document = m_drawingPath.IsEmpty() ? nullptr : AcadGfxGetDocument(m_drawingPath);
         return document != nullptr ? document->database() : nullptr;
       },
-      [this](const wchar_t* globalName) { NoteOutsideChange(globalName); });
+      [this](const std::vector<std::wstring>& commands) { NoteOutsideChange(commands); });
   return TRUE;
 }
 

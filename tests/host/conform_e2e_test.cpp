@@ -2,7 +2,9 @@
 // commands reach the window, the items that stand for a button are greyed as the button is, and
 // the windows of other subsystems it opens come up; a change it cannot write is not reported as
 // made; suggested features reach the standard only by their export, from a drawing in a deep
-// folder on PostgreSQL as on SQLite, and their review names each suggestion's user.
+// folder on PostgreSQL as on SQLite, and their review names each suggestion's user. Closed
+// mid-run it gives back the layout Start found; its Undo never takes back what the user drew
+// outside it.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -1121,40 +1123,53 @@ TEST(ConformE2E, ClosingTheWindowMidRunMakesTheLayoutItStartedInCurrentAgain) {
 }
 
 // The window's Undo and Undo All take back the drawing's own undo steps, newest first: a line
-// the user drew after the run's last Change (with LINE, the window open) is one of them. Such an
-// undo is refused with a box saying why, the user's line and the Change kept (where both were
-// taken back); an Undo that stops before the user's line still takes back its Change alone, and
-// a save in between leaves nothing of the user's to take back.
+// the user drew after the run's last Change (with LINE, the window open), or a variable AutoLISP
+// set, is one of them. Such an undo is refused with a box saying why, the user's change and the
+// run's kept (where both were taken back); an Undo that stops before the user's line still takes
+// back its Change alone, and a save in between leaves nothing of the user's to take back.
 TEST(ConformE2E, UndoNeverTakesBackWhatTheUserDrewOutsideTheWindow) {
+  // A variable set by AutoLISP at the command line, between two ZOOMs (the window's own kind of
+  // command) whose questions make it run mid-run.
+  const std::vector<std::string> lispSetvar = {"ZOOM", "(setvar \"USERI1\" 5)", "ZOOM"};
   const struct {
     const char* name;
     const char* before;   // steps of the window before the command
-    const char* command;  // the user's, while the window is open: LINE or SAVEAS
+    std::vector<std::string> commands;  // the user's, while the window is open
     const char* after;    // steps of the window after it
-    const char* saved;    // the walls' colours and the lines on 0 (start and end x)
+    const char* saved;    // the walls' colours, the lines on 0 (start and end x) and USERI1
   } cases[] = {
-      {"Undo after the Change", "click 7\n", "LINE", "click 4443\nmsgbox ok \"changed outside\"\n",
-       "[1, 7, 7] [(20.0, 30.0)]\n"},
-      {"Undo All", "click 7\n", "LINE", "click 4444\nmsgbox ok \"changed outside\"\n", "[1, 7, 7] [(20.0, 30.0)]\n"},
-      {"Undo of a Change after the line", "click 7\nclick 4\n", "LINE", "click 7\nclick 4443\n",
-       "[1, 7, 7] [(20.0, 30.0)]\n"},
-      {"Undo after a save", "click 7\n", "SAVEAS", "click 4443\n", "[7, 7, 7] []\n"},
+      {"Undo after the Change", "click 7\n", {"LINE"}, "click 4443\nmsgbox ok \"changed outside\"\n",
+       "[1, 7, 7] [(20.0, 30.0)] 0\n"},
+      {"Undo All", "click 7\n", {"LINE"}, "click 4444\nmsgbox ok \"changed outside\"\n",
+       "[1, 7, 7] [(20.0, 30.0)] 0\n"},
+      {"Undo of a Change after the line", "click 7\nclick 4\n", {"LINE"}, "click 7\nclick 4443\n",
+       "[1, 7, 7] [(20.0, 30.0)] 0\n"},
+      {"Undo after AutoLISP set a variable", "click 7\n", lispSetvar, "click 4443\nmsgbox ok \"changed outside\"\n",
+       "[1, 7, 7] [] 5\n"},
+      {"Undo after a save", "click 7\n", {"SAVEAS"}, "click 4443\n", "[7, 7, 7] [] 0\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
     const std::filesystem::path drawing = WallsDrawing(setup, 3), script = setup / "walls.py";
-    const std::string input = std::string(c.command) == "LINE"
-                                  ? "prompt \"20,0\"\nprompt \"30,0\"\nprompt \"\"\n"
-                                  : "file \"" + (setup / "in/saved.dxf").string() + "\"\n";
-    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "-c", c.command, "--save-as",
-                                 (setup / "out").string(), drawing.string()},
+    std::string input;
+    std::vector<std::string> arguments = {"-c", "QVSDBCONNECT", "-c", "QVSCONFORM"};
+    for (const std::string& command : c.commands) {
+      arguments.insert(arguments.end(), {"-c", command});
+      if (command == "LINE") input += "prompt \"20,0\"\nprompt \"30,0\"\nprompt \"\"\n";
+      if (command == "SAVEAS") input += "file \"" + (setup / "in/saved.dxf").string() + "\"\n";
+      if (command == "ZOOM") input += "prompt \"E\"\n";
+    }
+    arguments.insert(arguments.end(), {"--save-as", (setup / "out").string(), drawing.string()});
+    const auto run = setup.host(arguments,
                                 setup.loginAnswers() + "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\nwindow 4012\n" +
                                     c.before + input + "window 4012\n" + c.after + "show\nclose\n");
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    nwtest::writeText(script, "import sys, ezdxf, glob\nmsp = ezdxf.readfile(glob.glob(sys.argv[1])[0]).modelspace()\n"
+    nwtest::writeText(script, "import sys, ezdxf, glob\ndoc = ezdxf.readfile(glob.glob(sys.argv[1])[0])\n"
+                              "msp = doc.modelspace()\n"
                               "print([l.dxf.color for l in msp.query('LINE[layer==\"WALLS\"]')],\n"
-                              "      [(l.dxf.start.x, l.dxf.end.x) for l in msp.query('LINE[layer==\"0\"]')])\n");
+                              "      [(l.dxf.start.x, l.dxf.end.x) for l in msp.query('LINE[layer==\"0\"]')],\n"
+                              "      doc.header.get('$USERI1', 0))\n");
     EXPECT_EQ(nwtest::runPython(script, {(setup / "out/*.dxf").string()}).out, c.saved);
   }
 }
