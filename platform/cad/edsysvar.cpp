@@ -519,13 +519,17 @@ bool needsDocument(const Variable& v) {
   return v.info.scope != VarScope::Profile && !drawing();
 }
 
+// A real or a point must be finite too: "inf" or "nan" in the header could not be saved.
 bool typeFits(short type, const VarValue& value) {
   switch (type) {
     case RTSHORT:
     case RTLONG: return std::holds_alternative<int>(value);
-    case RTREAL: return std::holds_alternative<double>(value);
+    case RTREAL: return std::holds_alternative<double>(value) && std::isfinite(std::get<double>(value));
     case RTSTR: return std::holds_alternative<std::wstring>(value);
-    default: return std::holds_alternative<AcGePoint3d>(value);
+    default: {
+      const AcGePoint3d* p = std::get_if<AcGePoint3d>(&value);
+      return p && std::isfinite(p->x) && std::isfinite(p->y) && std::isfinite(p->z);
+    }
   }
 }
 

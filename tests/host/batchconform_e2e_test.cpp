@@ -1494,7 +1494,8 @@ TEST(BatchConformE2E, DeletedElementsLeaveNoGroupOrDrawOrderNamingThem) {
 
 // A deleted dimension takes its anonymous block with it when the drawing is saved, as the CAD
 // program drops such a block; a dimension's block still named elsewhere stays: that of the
-// dimension left, and one an insert in another block names. Nothing of the saved file points at
+// dimension left, one an insert in another block names, one a line's extended data points at
+// and one an entry of a dictionary points at. Nothing of the saved file points at
 // what is gone, and ezdxf's strict audit is clean.
 TEST(BatchConformE2E, ADeletedDimensionLeavesNoBlockOfItsOwnBehind) {
   const nwtest::DefaultSetup setup;
@@ -1506,12 +1507,22 @@ TEST(BatchConformE2E, ADeletedDimensionLeavesNoBlockOfItsOwnBehind) {
       "kept = msp.add_linear_dim(base=(0, 13), p1=(0, 10), p2=(10, 10))\nkept.render()\n"
       "held = doc.blocks.new_anonymous_block(type_char='D')\nheld.add_line((0, 0), (1, 1))\n"
       "doc.blocks.new('HOLDER').add_blockref(held.name, (0, 0))\n"
-      "print(gone.dimension.dxf.geometry, kept.dimension.dxf.geometry, held.name)\ndoc.saveas(sys.argv[1])\n",
+      "xdata = doc.blocks.new_anonymous_block(type_char='D')\nxdata.add_line((0, 0), (1, 1))\ndoc.appids.add('KEEPER')\n"
+      "msp.add_line((0, 20), (1, 20)).set_xdata('KEEPER', [(1005, xdata.block_record.dxf.handle)])\n"
+      "listed = doc.blocks.new_anonymous_block(type_char='D')\nlisted.add_line((0, 0), (1, 1))\n"
+      "keeper = doc.objects.add_dictionary(owner=doc.rootdict.dxf.handle)\ndoc.rootdict['KEEPER'] = keeper\n"
+      "record = doc.objects.add_xrecord(owner=keeper.dxf.handle)\nrecord.reset([(340, listed.block_record.dxf.handle)])\n"
+      "keeper['HELD'] = record\n"
+      "print(gone.dimension.dxf.geometry, kept.dimension.dxf.geometry, held.name, xdata.name, listed.name)\n"
+      "doc.saveas(sys.argv[1])\n",
       {drawing.string()});
   ASSERT_EQ(made.err, "");
   std::istringstream names(made.out);
-  std::string gone, kept, held;
-  names >> gone >> kept >> held;
+  std::string gone, kept;
+  std::vector<std::string> stay(3);
+  names >> gone >> kept >> stay[0] >> stay[1] >> stay[2];
+  stay.push_back(kept);
+  std::sort(stay.begin(), stay.end());
   const auto run = BatchConformReport(
       setup, {drawing},
       "click 5526\nmenu 5534\nselect 1000 \"Dimension: Object type: Dimension, Layer: JUNK,Color: ByLayer, "
@@ -1532,8 +1543,9 @@ TEST(BatchConformE2E, ADeletedDimensionLeavesNoBlockOfItsOwnBehind) {
       "a = doc.audit()\nprint('audit', len(a.errors), len(a.fixes))\n",
       {drawing.string()});
   ASSERT_EQ(saved.err, "");
-  const std::string both = kept < held ? kept + " " + held : held + " " + kept;
-  EXPECT_EQ(saved.out, "dimensions " + kept + "\nblocks " + both + "\nrecords " + both + "\naudit 0 0\n") << gone;
+  std::string staying;
+  for (const std::string& name : stay) staying += " " + name;
+  EXPECT_EQ(saved.out, "dimensions " + kept + "\nblocks" + staying + "\nrecords" + staying + "\naudit 0 0\n") << gone;
 }
 
 // The elements of a drawing the run cannot open for writing were not applied: Batch Conform

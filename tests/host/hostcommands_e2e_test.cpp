@@ -240,10 +240,14 @@ TEST(HostCommandsE2E, AHatchOptionTheHostDoesNotCarryOutFailsTheCommand) {
 
 // A number the DXF reader refuses ("inf", "nan") typed at a prompt, or as a SETVAR value, is
 // refused and asked again, as a number too large for a double already was, and so is a point
-// that lies past the largest double from the last one.
+// that lies past the largest double from the last one; LISP's setvar is refused such a value.
 TEST(HostCommandsE2E, ATypedNumberThatIsNoFiniteNumberIsAskedAgain) {
   const nwtest::DefaultSetup setup;
   const auto drawing = setup.newDrawing("typed.dxf");
+  // LISP's arithmetic past the largest double sets no variable.
+  const auto lisp = setup.host({"-c", "(setvar \"USERR1\" (* 1e308 10.0))", drawing.string()});
+  EXPECT_NE((lisp.out + lisp.err).find("AutoCAD variable setting rejected: \"USERR1\""), std::string::npos) << lisp.out << lisp.err;
+
   const std::string typed =
       "prompt \"inf,0\"\nprompt \"1e308,0\"\nprompt \"@1e308,0\"\nprompt \"0,nan\"\nprompt \"5,5\"\nprompt \"\"\n"
       "prompt \"0,0\"\nprompt \"nan\"\nprompt \"-inf\"\nprompt \"3\"\n"

@@ -48,7 +48,8 @@ class DxfReader {
 class DxfWriter {
  public:
   // The whole drawing as DXF of a version ("AC1032"). Each table's record count (its 70) is
-  // the count of its records written. Reals keep their text as read or set (round-trip exact)
+  // the count of its records written. Anonymous dimension blocks nothing names are left out
+  // (unuseddimblocks.h). Reals keep their text as read or set (round-trip exact)
   // unless precision < 16: then each real is written with at most that many decimal places.
   // A numeric value that is no number ("inf", "nan") is refused, as the reader would refuse
   // it: the text is then empty.
