@@ -1918,6 +1918,19 @@ TEST(FeatureTableEditorE2E, ALayerStateImportMakesAFeatureOfEachLayerOfTheFileAn
   EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\nW\xC3\xA4nde|W\xC3\xA4nde|W\xC3\xA4nde\n");
 }
 
+// A layer state import of a layer whose name holds ";" (which AutoCAD never names a layer with,
+// another program's file may) gives no feature of it, as its key-ins would read back only the
+// name's part before the ";" (the saved "A;B" came back as layer A); it names the layer, and the
+// other layers give their features.
+TEST(FeatureTableEditorE2E, ALayerStateImportRefusesALayerWhoseNameHoldsASemicolon) {
+  const nwtest::DefaultSetup setup;
+  const auto import = importLayerState(
+      setup, layerStateFile({"0", "A;B", "DOORS"}),
+      "msgbox ok \"The layer \\\"A;B\\\" is not imported: Layer holds \\\";\\\", which ends a key-in.\"\n");
+  EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
+  EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\n");
+}
+
 // A layer state import of a folder named as a layer state file, with an edit not saved yet: the
 // file is refused and the command fails, and the editor stays open with the edit, which its save
 // writes (the read threw out of the command and ended the session, the edit lost).
