@@ -98,7 +98,8 @@ bool AcadFTEDialog::LayerNameRefused(const CString& layerName, CString& refused)
   CString line = LayerLeftOutLine(layerName);
   // A feature's key-ins are phrases ended by ";", so "active level A;B" would read back as layer A.
   if (line.IsEmpty() && layerName.Find(L';') >= 0)
-    line = L"The layer \"" + ShortenedForMessage(layerName) + L"\" is not imported: Layer holds \";\", which ends a key-in.\n";
+    line = L"The layer \"" + ShortenedForMessage(layerName) +
+           L"\" is not imported: Layer holds \";\", which ends a key-in.\n";
   if (line.IsEmpty()) return false;
   if (refused.Find(line) < 0) refused += line;
   return true;
