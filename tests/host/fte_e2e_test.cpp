@@ -2036,8 +2036,9 @@ TEST(FeatureTableEditorE2E, ALayerStateOfManyLayersGivesEachItsFeatureInTheFiles
 
 // A tool palette export whose tool names a layer beyond a feature's layer field (255
 // characters) gives no feature holding the layer cut to fit, which would stand for another layer
-// and which the save kept as if whole; the tool is named, and the palette's other tools give
-// their features.
+// and which the save kept as if whole, nor one of a layer holding ";", which its saved key-ins
+// read back as the part before it; each tool is named, and the palette's other tools give their
+// features.
 TEST(FeatureTableEditorE2E, AToolPaletteImportRefusesAToolWithATextTooLongForItsFieldAndNamesIt) {
   const nwtest::DefaultSetup setup;
   const auto file = setup / "in/tools.xtp";
@@ -2049,14 +2050,15 @@ TEST(FeatureTableEditorE2E, AToolPaletteImportRefusesAToolWithATextTooLongForIts
   };
   nwtest::writeText(file, "<?xml version=\"1.0\"?><ToolPaletteExport><PaletteSets><PaletteSetData><PaletteSetContent>"
                           "<Palettes><Palette><PaletteData><PaletteContent><Palette><Properties><ItemName>Site"
-                          "</ItemName></Properties><Tools>" + tool("Long", std::string(300, 'L')) + tool("Kerb", "KERB") +
+                          "</ItemName></Properties><Tools>" + tool("Long", std::string(300, 'L')) + tool("Semi", "A;B") + tool("Kerb", "KERB") +
                               "</Tools></Palette></PaletteContent></PaletteData></Palette></Palettes>"
                               "</PaletteSetContent></PaletteSetData></PaletteSets></ToolPaletteExport>");
   const auto result = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
       setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
           "command 40076\nfile \"" + file.string() + "\"\n"
-          "msgbox ok \"The tool \\\"Long\\\" is not imported: Layer longer than 255 characters.\"\n"
+          "msgbox ok \"The tool \\\"Long\\\" is not imported: Layer longer than 255 characters.\\nThe tool "
+          "\\\"Semi\\\" is not imported: Layer holds \\\";\\\", which ends a key-in.\"\n"
           "window 4020\n" + kSaveAndClose);
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(setup.standardsSql("SELECT Feature || '|' || coalesce(substr(UserKeyin1, 14, instr(UserKeyin1, ';') - 14), "
