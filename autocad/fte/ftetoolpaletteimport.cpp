@@ -373,9 +373,7 @@ class PaletteReader {
       const pugi::xml_node layer = FindXmlChildNode(general, "Layer");
       const CString layerName = PropertyValue(layer).value_or(CString());
       Put(record.cLevelNameA, layerName, L"Layer");
-      // A feature's key-ins are phrases ended by ";", so "active level A;B" would read back as layer A.
-      if (refusal_.IsEmpty() && layerName.Find(L';') >= 0)
-        refusal_ = L"Layer holds \";\", which ends a key-in.";
+      if (refusal_.IsEmpty()) refusal_ = AcadFTEDialog::LayerKeyinRefusal(layerName);
       // A tool that sets no colour checks none.
       const pugi::xml_node colour = FindXmlChildNode(general, "Color");
       const pugi::xml_node mRGB = Path(colour, {"CreateInfo", "AcCmColor"});
