@@ -298,11 +298,8 @@ class AcadFTEDialog : public CDialog,
   // (both 255 characters); else the line an import names the layer with, ended by a line feed:
   // 'The layer "<at most 40 characters>…" is not imported: Layer longer than 255 characters.'
   static CString LayerLeftOutLine(const CString& layerName);
-  // Empty when a feature's key-ins can hold the layer's name; else why not: 'Layer holds ";",
-  // which ends a key-in.' (the saved feature would read back the name's part before the ";").
-  static CString LayerKeyinRefusal(const CString& layerName);
   // True when a feature of the layer would hold its name cut to fit, or one its key-ins cannot
-  // hold (LayerKeyinRefusal), and so would stand for another layer: the line naming it
+  // hold (KeyinCannotHold), and so would stand for another layer: the line naming it
   // (LayerLeftOutLine, or 'The layer "<name>" is not imported: <why>') is then added to
   // `refused` (once, however many features it refuses).
   static bool LayerNameRefused(const CString& layerName, CString& refused);

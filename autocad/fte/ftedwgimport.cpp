@@ -31,6 +31,7 @@
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
+#include "qvslib/src/ftm/keyinwalk.h"
 #include "qvslib/src/ftm/stylestandardtable.h"
 
 namespace {
@@ -94,14 +95,9 @@ CString AcadFTEDialog::LayerLeftOutLine(const CString& layerName) {
   return L"The layer \"" + ShortenedForMessage(layerName) + L"\" is not imported: " + tooLong + L"\n";
 }
 
-CString AcadFTEDialog::LayerKeyinRefusal(const CString& layerName) {
-  // A feature's key-ins are phrases ended by ";", so "active level A;B" would read back as layer A.
-  return layerName.Find(L';') >= 0 ? CString(L"Layer holds \";\", which ends a key-in.") : CString();
-}
-
 bool AcadFTEDialog::LayerNameRefused(const CString& layerName, CString& refused) {
   CString line = LayerLeftOutLine(layerName);
-  if (const CString why = LayerKeyinRefusal(layerName); line.IsEmpty() && !why.IsEmpty())
+  if (const CString why = KeyinCannotHold(layerName, L"Layer"); line.IsEmpty() && !why.IsEmpty())
     line = L"The layer \"" + ShortenedForMessage(layerName) + L"\" is not imported: " + why + L"\n";
   if (line.IsEmpty()) return false;
   if (refused.Find(line) < 0) refused += line;

@@ -37,6 +37,7 @@
 #include "qvslib/src/base/xmldocument.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "qvslib/src/ftm/keyinwalk.h"
 #include "platform/win/pathresolve.h"
 
 namespace {
@@ -373,7 +374,7 @@ class PaletteReader {
       const pugi::xml_node layer = FindXmlChildNode(general, "Layer");
       const CString layerName = PropertyValue(layer).value_or(CString());
       Put(record.cLevelNameA, layerName, L"Layer");
-      if (refusal_.IsEmpty()) refusal_ = AcadFTEDialog::LayerKeyinRefusal(layerName);
+      if (refusal_.IsEmpty()) refusal_ = KeyinCannotHold(layerName, L"Layer");
       // A tool that sets no colour checks none.
       const pugi::xml_node colour = FindXmlChildNode(general, "Color");
       const pugi::xml_node mRGB = Path(colour, {"CreateInfo", "AcCmColor"});

@@ -492,7 +492,8 @@ TEST(FeatureTableEditorE2E, ACsvExportOfATextTheFileWouldGiveBackChangedIsRefuse
 // than the standard's name column (255), which the table's save would refuse. The check names
 // the feature and says why, so the file is not imported (as for any row the check refuses)
 // rather than imported with the text cut to fit. So too a number cell holding "nan", which was
-// imported as a value no feature holds ("active txheight nan").
+// imported as a value no feature holds ("active txheight nan"), and a layer name holding ";",
+// which the saved feature's key-ins read back as the name's part before it.
 TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsFieldAndNamesIt) {
   std::string range;  // the 60 layers L1001 to L1060 (359 characters)
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
@@ -506,7 +507,8 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
       {"WALLS", std::string(300, 'W'), "(Walls) : Layer longer than 255 characters."},
       {"DASHED", "DASHED" + std::string(64, 'D'), "(Walls) : Line Style longer than 63 characters."},
       {"Walls", name, "(" + name + ") : Feature longer than 255 characters."},
-      {"0.50", "nan", "(Walls) : Invalid Line Weight."}};
+      {"0.50", "nan", "(Walls) : Invalid Line Weight."},
+      {"WALLS", "A;B", "(Walls) : Layer holds \\\";\\\", which ends a key-in."}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE(cell.refused);
     const nwtest::DefaultSetup setup;
