@@ -298,9 +298,10 @@ class AcadFTEDialog : public CDialog,
   // (both 255 characters); else the line an import names the layer with, ended by a line feed:
   // 'The layer "<at most 40 characters>…" is not imported: Layer longer than 255 characters.'
   static CString LayerLeftOutLine(const CString& layerName);
-  // True when a feature of the layer would hold its name cut to fit, and so would stand for
-  // another layer: its LayerLeftOutLine is then added to `refused` (once, however many features
-  // it refuses).
+  // True when a feature of the layer would hold its name cut to fit, or one its key-ins cannot
+  // hold (KeyinCannotHold), and so would stand for another layer: the line naming it
+  // (LayerLeftOutLine, or 'The layer "<name>" is not imported: <why>') is then added to
+  // `refused` (once, however many features it refuses).
   static bool LayerNameRefused(const CString& layerName, CString& refused);
   // `storeRefused` (when given) is set when the false came from the store, not the drawing.
   static bool MemorizeDimStyles(const CString& table, AcDbDatabase* drawing, int& count, CString& names, bool replace,

@@ -13,6 +13,7 @@
 #include "qvslib/src/ftm/feature.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/interchangetext.h"
+#include "qvslib/src/ftm/keyinwalk.h"
 
 namespace {
 
@@ -266,6 +267,13 @@ class RowReader {
     return tooLong.IsEmpty();
   }
 
+  // Whether the feature's key-ins can hold `text`; else the row fails, naming `what`.
+  bool keyinHolds(const CString& text, const wchar_t* what) {
+    const CString why = KeyinCannotHold(text, what);
+    if (!why.IsEmpty()) fail(why.GetString());
+    return why.IsEmpty();
+  }
+
   // The value part (nothing when empty) of a value[range] cell; the range goes to its text and
   // flag while the row has not failed. Returns false when there is no value to take.
   template <std::size_t N>
@@ -385,7 +393,7 @@ void readSymbologyCells(RowReader& r) {
   SetText(rec.cLevelNameA, L"");
   s.Check(bCheckLevel) = 0;
   if (r.valueAndRange(L"Layer", bRangeLevel, s.cLevelRangeA, value) && !r.failed() &&
-      r.fits(rec.cLevelNameA, value, L"Layer")) {
+      r.fits(rec.cLevelNameA, value, L"Layer") && r.keyinHolds(value, L"Layer")) {
     SetText(rec.cLevelNameA, value);
     s.Check(bCheckLevel) = 1;
   }

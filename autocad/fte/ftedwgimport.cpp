@@ -31,6 +31,7 @@
 #include "qvslib/src/base/textlists.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
+#include "qvslib/src/ftm/keyinwalk.h"
 #include "qvslib/src/ftm/stylestandardtable.h"
 
 namespace {
@@ -95,7 +96,9 @@ CString AcadFTEDialog::LayerLeftOutLine(const CString& layerName) {
 }
 
 bool AcadFTEDialog::LayerNameRefused(const CString& layerName, CString& refused) {
-  const CString line = LayerLeftOutLine(layerName);
+  CString line = LayerLeftOutLine(layerName);
+  if (const CString why = KeyinCannotHold(layerName, L"Layer"); line.IsEmpty() && !why.IsEmpty())
+    line = L"The layer \"" + ShortenedForMessage(layerName) + L"\" is not imported: " + why + L"\n";
   if (line.IsEmpty()) return false;
   if (refused.Find(line) < 0) refused += line;
   return true;

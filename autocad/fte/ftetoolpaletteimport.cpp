@@ -37,6 +37,7 @@
 #include "qvslib/src/base/xmldocument.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
+#include "qvslib/src/ftm/keyinwalk.h"
 #include "platform/win/pathresolve.h"
 
 namespace {
@@ -260,14 +261,14 @@ class PaletteReader {
   }
 
   int lastMadeId = -1;
-  // One line per tool left out for a text longer than its field.
+  // One line per tool left out for a text longer than its field or a layer holding ";".
   CString refused;
 
  private:
-  // Stores a text of the file into a record field, noting in tooLong_ the first that does not fit.
+  // Stores a text of the file into a record field, noting in refusal_ the first that does not fit.
   template <std::size_t N>
   void Put(wchar_t (&field)[N], const CString& text, const wchar_t* what) {
-    if (tooLong_.IsEmpty()) tooLong_ = TextTooLong(field, text, what);
+    if (refusal_.IsEmpty()) refusal_ = TextTooLong(field, text, what);
     SetText(field, text.GetString());
   }
 
@@ -315,11 +316,12 @@ class PaletteReader {
         feature->ParentId = groupInForce;
         feature->Name = Cut(name, kNameWidth);
         feature->Description = Cut(description, kDescriptionWidth);
-        tooLong_.Empty();
+        refusal_.Empty();
         ReadToolIntoFeature(tool, *feature);
-        // A text cut to its field would stand in the feature as if whole: the tool is left out.
-        if (!tooLong_.IsEmpty()) {
-          refused += L"The tool \"" + ShortenedForMessage(name) + L"\" is not imported: " + tooLong_ + L"\n";
+        // A text cut to its field, or a layer its key-ins cannot hold, would stand in the feature
+        // for another: the tool is left out.
+        if (!refusal_.IsEmpty()) {
+          refused += L"The tool \"" + ShortenedForMessage(name) + L"\" is not imported: " + refusal_ + L"\n";
           continue;
         }
         Feature* made = feature.get();
@@ -370,7 +372,9 @@ class PaletteReader {
     macro.MakeUpper();
     if (const pugi::xml_node general = FindXmlChildNode(data, "GeneralProperties")) {
       const pugi::xml_node layer = FindXmlChildNode(general, "Layer");
-      Put(record.cLevelNameA, PropertyValue(layer).value_or(CString()), L"Layer");
+      const CString layerName = PropertyValue(layer).value_or(CString());
+      Put(record.cLevelNameA, layerName, L"Layer");
+      if (refusal_.IsEmpty()) refusal_ = KeyinCannotHold(layerName, L"Layer");
       // A tool that sets no colour checks none.
       const pugi::xml_node colour = FindXmlChildNode(general, "Color");
       const pugi::xml_node mRGB = Path(colour, {"CreateInfo", "AcCmColor"});
@@ -497,7 +501,7 @@ class PaletteReader {
   AcadFTEDialog& editor_;
   FeatureTable& table_;
   long counter_ = 1;
-  CString tooLong_;
+  CString refusal_;  // why the tool being read is left out; empty while it is not
 };
 
 }  // namespace

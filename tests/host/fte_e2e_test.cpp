@@ -492,7 +492,8 @@ TEST(FeatureTableEditorE2E, ACsvExportOfATextTheFileWouldGiveBackChangedIsRefuse
 // than the standard's name column (255), which the table's save would refuse. The check names
 // the feature and says why, so the file is not imported (as for any row the check refuses)
 // rather than imported with the text cut to fit. So too a number cell holding "nan", which was
-// imported as a value no feature holds ("active txheight nan").
+// imported as a value no feature holds ("active txheight nan"), and a layer name holding ";",
+// which the saved feature's key-ins read back as the name's part before it.
 TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsFieldAndNamesIt) {
   std::string range;  // the 60 layers L1001 to L1060 (359 characters)
   for (int i = 1; i <= 60; ++i) range += (i > 1 ? "," : "") + ("L" + std::to_string(1000 + i));
@@ -506,7 +507,8 @@ TEST(FeatureTableEditorE2E, ACsvImportRefusesAFeatureWithATextTooLongForItsField
       {"WALLS", std::string(300, 'W'), "(Walls) : Layer longer than 255 characters."},
       {"DASHED", "DASHED" + std::string(64, 'D'), "(Walls) : Line Style longer than 63 characters."},
       {"Walls", name, "(" + name + ") : Feature longer than 255 characters."},
-      {"0.50", "nan", "(Walls) : Invalid Line Weight."}};
+      {"0.50", "nan", "(Walls) : Invalid Line Weight."},
+      {"WALLS", "A;B", "(Walls) : Layer holds \\\";\\\", which ends a key-in."}};
   for (const Cell& cell : cells) {
     SCOPED_TRACE(cell.refused);
     const nwtest::DefaultSetup setup;
@@ -1918,6 +1920,19 @@ TEST(FeatureTableEditorE2E, ALayerStateImportMakesAFeatureOfEachLayerOfTheFileAn
   EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\nW\xC3\xA4nde|W\xC3\xA4nde|W\xC3\xA4nde\n");
 }
 
+// A layer state import of a layer whose name holds ";" (which AutoCAD never names a layer with,
+// another program's file may) gives no feature of it, as its key-ins would read back only the
+// name's part before the ";" (the saved "A;B" came back as layer A); it names the layer, and the
+// other layers give their features.
+TEST(FeatureTableEditorE2E, ALayerStateImportRefusesALayerWhoseNameHoldsASemicolon) {
+  const nwtest::DefaultSetup setup;
+  const auto import = importLayerState(
+      setup, layerStateFile({"0", "A;B", "DOORS"}),
+      "msgbox ok \"The layer \\\"A;B\\\" is not imported: Layer holds \\\";\\\", which ends a key-in.\"\n");
+  EXPECT_EQ(import.result.exitCode, 0) << import.result.out << import.result.err;
+  EXPECT_EQ(import.features, "DOORS|DOORS|DOORS\n");
+}
+
 // A layer state import of a folder named as a layer state file, with an edit not saved yet: the
 // file is refused and the command fails, and the editor stays open with the edit, which its save
 // writes (the read threw out of the command and ended the session, the edit lost).
@@ -2023,8 +2038,9 @@ TEST(FeatureTableEditorE2E, ALayerStateOfManyLayersGivesEachItsFeatureInTheFiles
 
 // A tool palette export whose tool names a layer beyond a feature's layer field (255
 // characters) gives no feature holding the layer cut to fit, which would stand for another layer
-// and which the save kept as if whole; the tool is named, and the palette's other tools give
-// their features.
+// and which the save kept as if whole, nor one of a layer holding ";", which its saved key-ins
+// read back as the part before it; each tool is named, and the palette's other tools give their
+// features.
 TEST(FeatureTableEditorE2E, AToolPaletteImportRefusesAToolWithATextTooLongForItsFieldAndNamesIt) {
   const nwtest::DefaultSetup setup;
   const auto file = setup / "in/tools.xtp";
@@ -2036,14 +2052,15 @@ TEST(FeatureTableEditorE2E, AToolPaletteImportRefusesAToolWithATextTooLongForIts
   };
   nwtest::writeText(file, "<?xml version=\"1.0\"?><ToolPaletteExport><PaletteSets><PaletteSetData><PaletteSetContent>"
                           "<Palettes><Palette><PaletteData><PaletteContent><Palette><Properties><ItemName>Site"
-                          "</ItemName></Properties><Tools>" + tool("Long", std::string(300, 'L')) + tool("Kerb", "KERB") +
+                          "</ItemName></Properties><Tools>" + tool("Long", std::string(300, 'L')) + tool("Semi", "A;B") + tool("Kerb", "KERB") +
                               "</Tools></Palette></PaletteContent></PaletteData></Palette></Palettes>"
                               "</PaletteSetContent></PaletteSetData></PaletteSets></ToolPaletteExport>");
   const auto result = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
       setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
           "command 40076\nfile \"" + file.string() + "\"\n"
-          "msgbox ok \"The tool \\\"Long\\\" is not imported: Layer longer than 255 characters.\"\n"
+          "msgbox ok \"The tool \\\"Long\\\" is not imported: Layer longer than 255 characters.\\nThe tool "
+          "\\\"Semi\\\" is not imported: Layer holds \\\";\\\", which ends a key-in.\"\n"
           "window 4020\n" + kSaveAndClose);
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_EQ(setup.standardsSql("SELECT Feature || '|' || coalesce(substr(UserKeyin1, 14, instr(UserKeyin1, ';') - 14), "

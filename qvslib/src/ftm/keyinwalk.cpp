@@ -25,3 +25,7 @@ CString KeyinPrefix(const IFeatureCommands* commands, const CString& keyword) {
 bool IsKeyword(const CString& text, const wchar_t* keyword) { return text.CompareNoCase(keyword) == 0; }
 
 CString FixedValue(double value) { return CString(nw::formatDoubleExact(value, 6).c_str()); }
+
+CString KeyinCannotHold(const CString& name, const CString& what) {
+  return name.Find(L';') >= 0 ? what + L" holds \";\", which ends a key-in." : CString();
+}

@@ -32,6 +32,11 @@ class KeyinWalk {
 // else the keyword and one blank (also without Commands or a mapping).
 CString KeyinPrefix(const IFeatureCommands* commands, const CString& keyword);
 
+// Empty when a keyin can hold `name` as its value; else why not, naming it as `what`: "<what>
+// holds ";", which ends a key-in." (an item of the text ends at ";", so "active level A;B" reads
+// back as layer A). A caller refuses such a name rather than store a feature standing for another.
+CString KeyinCannotHold(const CString& name, const CString& what);
+
 // Keywords compare without case.
 bool IsKeyword(const CString& text, const wchar_t* keyword);
 // "%f": a number with six decimals, without the locale; more when six would write another value
