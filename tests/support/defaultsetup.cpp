@@ -31,7 +31,8 @@ void GiveOwnSupportFolder(const std::filesystem::path& work) {
   std::filesystem::create_directories(general);
   writeText(general / ".values", "REG_SZ\tACAD\t" + support.string() + "\n");
   // Private, as the host keeps every settings file of the user.
-  std::filesystem::permissions(general / ".values", std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  using std::filesystem::perms;
+  std::filesystem::permissions(general / ".values", perms::owner_read | perms::owner_write);
 }
 }  // namespace
 

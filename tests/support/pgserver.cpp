@@ -113,15 +113,17 @@ void writeState(const fs::path& stateFile, const fs::path& folder, const std::ve
 // reads and rewrites it under this lock.
 class RunLock {
  public:
-  explicit RunLock(const fs::path& stateFile) : fd_(::open((stateFile.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + stateFile.string() + ".lock");
+  explicit RunLock(const fs::path& stateFile) {
+    const std::string name = stateFile.string() + ".lock";
+    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + name);
   }
   ~RunLock() { ::close(fd_); }
   RunLock(const RunLock&) = delete;
   RunLock& operator=(const RunLock&) = delete;
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 std::string uniqueDatabaseName() {
