@@ -95,23 +95,6 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   EXPECT_LT(waited, kWaitSeconds * 1.6) << "one wait in all";
 }
 
-// Modify in the Feature Table Manager, renaming Demo to Roads where a history table of that name
-// was left behind: moving the history fails, the manager says so, and the standard stays as it
-// was (the feature table under its own name with its history, index and styles), not the
-// features under the new name and their history under the old one.
-TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) {
-  const nwtest::DefaultSetup setup;
-  setup.standardsSql("CREATE TABLE iTable_Roads AS SELECT * FROM iTable_Demo WHERE 0;");
-  const std::string before = setup.standardsSql(".dump");
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                              setup.loginAnswers("admin") +
-                                  "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"Roads\"\n"
-                                  "click IDOK\nmsgbox ok \"Modifying error\"\nwindow 217\nclick IDCANCEL\n"
-                                  "window 4003\nclick IDCANCEL\n");
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(withoutLockTable(setup.standardsSql(".dump")), before);
-}
-
 // The standard's lines but its history, whose rows carry the time and the drawing's file clock.
 std::string withoutHistory(const std::string& dump) {
   std::istringstream lines(dump);
@@ -382,6 +365,34 @@ struct Store {
   nwtest::DefaultSetup setup;
   std::optional<nwtest::PostgresStandard> standard;
 };
+
+// Modify in the Feature Table Manager, renaming Demo to Roads where a history table of that name
+// was left behind, on SQLite and on PostgreSQL: moving the history fails, the manager says so,
+// and the standard stays as it was (the feature table under its own name with its history,
+// index and styles), not the features under the new name and their history under the old one.
+TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    const std::string leftBehind = "CREATE TABLE \"iTable_Roads\" AS SELECT * FROM \"iTable_Demo\" WHERE 1 = 0;";
+    if (store.standard) store.standard->psql(leftBehind);
+    else store.setup.standardsSql(leftBehind);
+    const std::string before = store.dump(), tablesBefore = store.tables();
+    const std::string schemaBefore = store.standard ? postgresSchema(*store.standard) : sqliteSchema(store.setup);
+    const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                      store.setup.loginAnswers("admin") +
+                                          "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"Roads\"\n"
+                                          "click IDOK\nmsgbox ok \"Modifying error\"\nwindow 217\nclick IDCANCEL\n"
+                                          "window 4003\nclick IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(store.dump(), before);
+    EXPECT_EQ(withoutLockTable(store.tables()), tablesBefore);
+    EXPECT_EQ(withoutLockTable(store.standard ? postgresSchema(*store.standard) : sqliteSchema(store.setup)),
+              schemaBefore);
+  }
+}
 
 // The Feature Table Manager's Create answered with a name; the steps after it follow.
 std::string createAnswers(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& after) {
