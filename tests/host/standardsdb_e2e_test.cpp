@@ -450,7 +450,8 @@ TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
 // Modify in the Feature Table Manager, renaming Demo where the standard also holds a table
 // Roads, on SQLite and on PostgreSQL: a new name the standard holds in other letters (ROADS) is
 // refused on both, naming the reason, where PostgreSQL renamed Demo beside Roads; a name
-// PostgreSQL would cut short is refused there; a name holding "," or ";" is refused by the
+// PostgreSQL would cut short is refused there, and one of 33 characters on both, each naming
+// why (the box said only "Modifying error"); a name holding "," or ";" is refused by the
 // dialog. Each time the standard stays as it was.
 TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
   const bool withPostgres = !nwtest::pgUnavailableReason();
@@ -461,7 +462,10 @@ TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
   };
   for (const Case& c :
        {Case{"ROADS", false, "Modifying error: The database holds a feature table of that name, letter case aside."},
-        Case{kCyrillicName, true, "Modifying error"},
+        Case{kCyrillicName, true,
+             "Modifying error: Invalid table name, the database cannot hold the names of its tables whole"},
+        Case{"Roads_and_rails_of_the_north_33ch", false,
+             "Modifying error: Invalid table name, current size is greater than maximum size (32 characters)"},
         Case{"Demo,Roads", false, "Name cannot contain commas or semicolons!"}}) {
     for (const bool postgres : {false, true}) {
       if ((postgres && !withPostgres) || (c.postgresOnly && !postgres)) continue;
