@@ -105,8 +105,10 @@ int UpdateHistory(const CString& table, const CString& description, const CStrin
 
 bool ModifyFeatureTable(const CString& oldName, const CString& newName, const CString& description,
                         const CString& user) {
-  if (!IsValidFeatureTableName(oldName) || !IsValidFeatureTableName(newName)) {
-    ShowModifyError(kFailure);
+  // The reason is given for the name typed; an old name no statement can quote has none to give.
+  const CString fault = FeatureTableNameFault(newName);
+  if (!IsValidFeatureTableName(oldName) || !fault.IsEmpty()) {
+    ShowModifyError(fault);
     return false;
   }
   const bool renamed = newName != oldName;

@@ -7,11 +7,12 @@
 // as their action, or, when there are none, one row is appended with the newest version. The
 // style tables and their indexes follow the new name where they exist, and so do the table's
 // icons in the icons file; their failures are ignored. A rename needs the standards write lock
-// (standardswritelock.h), which a memorise holds while it writes style tables. The first failure of the feature table, its index, the root row or the history ends
-// the change with the box "Modifying error" (titled "Normwright", followed by ": " and the
-// database's text when one is recorded) and leaves the standard as it was. Both names must be
-// valid feature table names; every name enters the statements quoted and every text as an
-// escaped literal.
+// (standardswritelock.h), which a memorise holds while it writes style tables. The first
+// failure of the feature table, its index, the root row or the history ends the change with
+// the box "Modifying error" (titled "Normwright", followed by ": " and the database's text when
+// one is recorded) and leaves the standard as it was; a new name the name rule refuses is
+// refused with the rule's reason. Both names must be valid feature table names; every name
+// enters the statements quoted and every text as an escaped literal.
 // REQUIRES: the utility library's connection is open; main thread.
 #pragma once
 

@@ -127,15 +127,9 @@ void SelectTables::CreateTable(const CString& name, const CString& description) 
     ShowBox(L"ERROR: Invalid table name, contains comma or semicolon");
     return;
   }
-  if (name.GetLength() > kMaxFeatureTableNameLength) {
-    CString message;
-    message.Format(L"ERROR: Invalid table name, current size is greater than maximum size (%d characters)",
-                   kMaxFeatureTableNameLength);
-    ShowBox(message);
-    return;
-  }
-  if (!IsValidFeatureTableName(name)) {
-    ShowBox(L"ERROR: Invalid table name, the database cannot hold the names of its tables whole");
+  // The length, then whether the database keeps the names made from it whole.
+  if (const CString fault = FeatureTableNameFault(name); !fault.IsEmpty()) {
+    ShowBox(L"ERROR: " + fault);
     return;
   }
   // Products differ in whether table names keep their case, so a name the standard holds in

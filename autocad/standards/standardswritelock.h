@@ -1,7 +1,8 @@
 // The lock on rewriting the style standards of the connected database, shared by every session
 // that works on it: memorising (and with it the login synchronisation) and the dimension-style
-// self-test hold it while they drop and rewrite style tables, so two sessions that log in at
-// the same time never interleave their drops and rewrites.
+// self-test hold it while they drop and rewrite style tables, and the Feature Table Manager's
+// delete and rename while they drop or rename a table's, so two sessions never interleave
+// their drops and rewrites.
 //
 // The lock is one row of the table "QVS_SyncLock" (created when missing) under a unique index
 // on its name column: the session whose insert succeeds holds it, a second one's insert fails

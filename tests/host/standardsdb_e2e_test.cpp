@@ -95,23 +95,6 @@ TEST(StandardsDatabaseE2E, ABusyDatabaseIsWaitedForBrieflyThenRefused) {
   EXPECT_LT(waited, kWaitSeconds * 1.6) << "one wait in all";
 }
 
-// Modify in the Feature Table Manager, renaming Demo to Roads where a history table of that name
-// was left behind: moving the history fails, the manager says so, and the standard stays as it
-// was (the feature table under its own name with its history, index and styles), not the
-// features under the new name and their history under the old one.
-TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) {
-  const nwtest::DefaultSetup setup;
-  setup.standardsSql("CREATE TABLE iTable_Roads AS SELECT * FROM iTable_Demo WHERE 0;");
-  const std::string before = setup.standardsSql(".dump");
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-                              setup.loginAnswers("admin") +
-                                  "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"Roads\"\n"
-                                  "click IDOK\nmsgbox ok \"Modifying error\"\nwindow 217\nclick IDCANCEL\n"
-                                  "window 4003\nclick IDCANCEL\n");
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_EQ(withoutLockTable(setup.standardsSql(".dump")), before);
-}
-
 // The standard's lines but its history, whose rows carry the time and the drawing's file clock.
 std::string withoutHistory(const std::string& dump) {
   std::istringstream lines(dump);
@@ -383,6 +366,34 @@ struct Store {
   std::optional<nwtest::PostgresStandard> standard;
 };
 
+// Modify in the Feature Table Manager, renaming Demo to Roads where a history table of that name
+// was left behind, on SQLite and on PostgreSQL: moving the history fails, the manager says so,
+// and the standard stays as it was (the feature table under its own name with its history,
+// index and styles), not the features under the new name and their history under the old one.
+TEST(StandardsDatabaseE2E, ARenameThatFailsPartWayLeavesTheFeatureTableAsItWas) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    const std::string leftBehind = "CREATE TABLE \"iTable_Roads\" AS SELECT * FROM \"iTable_Demo\" WHERE 1 = 0;";
+    if (store.standard) store.standard->psql(leftBehind);
+    else store.setup.standardsSql(leftBehind);
+    const std::string before = store.dump(), tablesBefore = store.tables();
+    const std::string schemaBefore = store.standard ? postgresSchema(*store.standard) : sqliteSchema(store.setup);
+    const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                      store.setup.loginAnswers("admin") +
+                                          "window 4003\nselect 4015 \"Demo\"\nclick 4\nwindow 217\nset 4672 \"Roads\"\n"
+                                          "click IDOK\nmsgbox ok \"Modifying error\"\nwindow 217\nclick IDCANCEL\n"
+                                          "window 4003\nclick IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(store.dump(), before);
+    EXPECT_EQ(withoutLockTable(store.tables()), tablesBefore);
+    EXPECT_EQ(withoutLockTable(store.standard ? postgresSchema(*store.standard) : sqliteSchema(store.setup)),
+              schemaBefore);
+  }
+}
+
 // The Feature Table Manager's Create answered with a name; the steps after it follow.
 std::string createAnswers(const nwtest::DefaultSetup& setup, const std::string& name, const std::string& after) {
   return setup.loginAnswers("admin") + "window 4003\nclick 3\nwindow 4046\nset 4130 \"" + name +
@@ -439,7 +450,8 @@ TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
 // Modify in the Feature Table Manager, renaming Demo where the standard also holds a table
 // Roads, on SQLite and on PostgreSQL: a new name the standard holds in other letters (ROADS) is
 // refused on both, naming the reason, where PostgreSQL renamed Demo beside Roads; a name
-// PostgreSQL would cut short is refused there; a name holding "," or ";" is refused by the
+// PostgreSQL would cut short is refused there, and one of 33 characters on both, each naming
+// why (the box said only "Modifying error"); a name holding "," or ";" is refused by the
 // dialog. Each time the standard stays as it was.
 TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
   const bool withPostgres = !nwtest::pgUnavailableReason();
@@ -450,7 +462,10 @@ TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
   };
   for (const Case& c :
        {Case{"ROADS", false, "Modifying error: The database holds a feature table of that name, letter case aside."},
-        Case{kCyrillicName, true, "Modifying error"},
+        Case{kCyrillicName, true,
+             "Modifying error: Invalid table name, the database cannot hold the names of its tables whole"},
+        Case{"Roads_and_rails_of_the_north_33ch", false,
+             "Modifying error: Invalid table name, current size is greater than maximum size (32 characters)"},
         Case{"Demo,Roads", false, "Name cannot contain commas or semicolons!"}}) {
     for (const bool postgres : {false, true}) {
       if ((postgres && !withPostgres) || (c.postgresOnly && !postgres)) continue;

@@ -10,6 +10,9 @@
 inline constexpr int kMaxFeatureTableNameLength = 32;
 
 bool IsValidFeatureTableName(const CString& name);
+// Why a name breaks that rule, in the Feature Table Manager's words ("Invalid table name, …");
+// empty for a valid name.
+CString FeatureTableNameFault(const CString& name);
 
 // Whether a name holds "," or ";": the lists that keep table names (a user's locked tables, and
 // the users file's line that holds them) are separated by these, so a new table is not given
