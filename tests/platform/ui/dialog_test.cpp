@@ -288,3 +288,28 @@ TEST(DialogPlacement, APersistentDialogOpensWhereItWasLastMovedWhileVisible) {
   EXPECT_EQ(plain.left, initial.left) << "a dialog without persistency keeps its template's place";
   EXPECT_EQ(plain.top, initial.top);
 }
+
+// A modeless dialog takes the focus on its first tab stop when it is first shown, not when it
+// is made, taking it from the window that had it; a child page made inside it takes none.
+TEST_F(DialogTest, AModelessDialogTakesTheFocusWhenShown) {
+  CLayerDlg first;
+  ASSERT_TRUE(first.CreateModeless());
+  EXPECT_EQ(CWnd::GetFocus(), nullptr);
+  first.ShowWindow(SW_SHOW);
+  EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(IDC_NAME));
+  first.GetDlgItem(IDC_LIST)->SetFocus();
+
+  CDialog page;
+  static constexpr nw::ui::DialogTemplate kPage{301, L"", WS_CHILD | WS_VISIBLE, 0, 0, 192, 124, kLayerControls};
+  ASSERT_TRUE(page.Create(kPage, &first));
+  EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(IDC_LIST));
+
+  CLayerDlg second;
+  ASSERT_TRUE(second.CreateModeless());
+  EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(IDC_LIST));
+  second.ShowWindow(SW_SHOW);
+  EXPECT_EQ(CWnd::GetFocus(), second.GetDlgItem(IDC_NAME));
+  second.DestroyWindow();
+  page.DestroyWindow();
+  first.DestroyWindow();
+}
