@@ -56,9 +56,9 @@ void CollectOpenPolylines(AcDbDatabase* database, const std::vector<CString>& la
     for (AcDbObjectId id : block.get()->nwEntityIds()) {
       ReadOpened<AcDbEntity> entity(id);
       if (!entity.get()) continue;
+      // A layer the table lacks (a DXF needs no entry for it) is the entity's own layer name.
       const auto layer = layerNames.find(entity.get()->layerId());
-      if (layer == layerNames.end()) continue;
-      CString layerName = layer->second;
+      CString layerName = layer != layerNames.end() ? layer->second : CString(entity.get()->layer().c_str());
       layerName.MakeUpper();
       bool isPolyline = false;
       if (!Contains(layers, layerName) || IsPolylineClosed(entity.get(), isPolyline) || !isPolyline) continue;

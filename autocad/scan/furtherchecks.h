@@ -17,8 +17,8 @@ class AcDbEntity;
 
 // openPolylines := handle -> (upper-cased layer, layout name) of every polyline that is not
 // closed on one of the configured layers (names compared without case), over every layout in
-// layout-name order; erased entities and entities whose layer cannot be found are passed over.
-// Nothing is looked at when no layer is configured.
+// layout-name order; erased entities are passed over. An entity on a layer the layer table
+// lacks is on the layer it names. Nothing is looked at when no layer is configured.
 void CheckOpenPolylines(FileReportResult& result, AcDbDatabase* database);
 
 // isPolyline := the entity is a lightweight, 2D or 3D polyline. A lightweight polyline is closed

@@ -106,4 +106,26 @@ TEST(OpenPolylinesE2E, EachListedLayersOpenPolylinesAreFound) {
   EXPECT_EQ(found, (std::vector<std::string>{"DOORS", "DOORS", "WALLS"}));
 }
 
+// A drawing another program wrote may name a layer its layer table lacks (DXF does not ask for
+// the entry): an open polyline on such a listed layer is found under that name, where the check
+// passed over it and found none.
+TEST(OpenPolylinesE2E, AnOpenPolylineOnAListedLayerTheTableLacksIsFound) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/plines.dxf";
+  const auto made = setup.python("plines.py",
+                                 "import sys, ezdxf\n"
+                                 "doc = ezdxf.new('R2018')\nmsp = doc.modelspace()\n"
+                                 "msp.add_lwpolyline([(0, 0), (5, 0), (5, 5)], dxfattribs={'layer': 'Pipes'})\n"
+                                 "msp.add_lwpolyline([(0, 0), (5, 0), (5, 5)], close=True, dxfattribs={'layer': 'Pipes'})\n"
+                                 "doc.saveas(sys.argv[1])\n"
+                                 "assert 'Pipes' not in ezdxf.readfile(sys.argv[1]).layers\n",
+                                 {drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  std::vector<std::string> found;
+  for (const std::wstring& item : demoreport::ArchivedElements(
+           ReportWithSetting(setup, drawing, "_NORMWRIGHT_CHECKOPENPLINE_LAYER=PIPES"), L"PlineItem"))
+    found.push_back(Leaf(item, L"Layer"));
+  EXPECT_EQ(found, (std::vector<std::string>{"PIPES"}));
+}
+
 }  // namespace
