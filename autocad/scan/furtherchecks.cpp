@@ -48,17 +48,28 @@ std::map<AcDbObjectId, CString> LayerNamesById(AcDbDatabase* database) {
   return names;
 }
 
+// The spaces the layout scan checks: the model space, then the paper layouts. A drawing read
+// without layouts (R12) still has its model space walked.
+std::vector<std::pair<CString, AcDbObjectId>> CheckedSpaces(AcDbDatabase* database) {
+  std::vector<std::pair<CString, AcDbObjectId>> spaces{{L"Model", AcadGfxGetModelSpaceId(database)}};
+  std::vector<AcDbObjectId> layoutIds, blockIds;
+  std::vector<CString> names;
+  AcadGfxGetPaperLayoutLists(database, layoutIds, names, blockIds);
+  for (std::size_t i = 0; i < blockIds.size() && i < names.size(); ++i) spaces.emplace_back(names[i], blockIds[i]);
+  return spaces;
+}
+
 void CollectOpenPolylines(AcDbDatabase* database, const std::vector<CString>& layers, FileReportResult& result) {
   const std::map<AcDbObjectId, CString> layerNames = LayerNamesById(database);
-  for (const auto& [layoutName, blockId] : AcadGfxGetLayoutBlockIds(database)) {
+  for (const auto& [layoutName, blockId] : CheckedSpaces(database)) {
     ReadOpened<AcDbBlockTableRecord> block(blockId);
     if (!block.get()) continue;
     for (AcDbObjectId id : block.get()->nwEntityIds()) {
       ReadOpened<AcDbEntity> entity(id);
       if (!entity.get()) continue;
+      // A layer the table lacks (a DXF needs no entry for it) is the entity's own layer name.
       const auto layer = layerNames.find(entity.get()->layerId());
-      if (layer == layerNames.end()) continue;
-      CString layerName = layer->second;
+      CString layerName = layer != layerNames.end() ? layer->second : CString(entity.get()->layer().c_str());
       layerName.MakeUpper();
       bool isPolyline = false;
       if (!Contains(layers, layerName) || IsPolylineClosed(entity.get(), isPolyline) || !isPolyline) continue;

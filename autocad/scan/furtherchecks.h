@@ -16,9 +16,10 @@
 class AcDbEntity;
 
 // openPolylines := handle -> (upper-cased layer, layout name) of every polyline that is not
-// closed on one of the configured layers (names compared without case), over every layout in
-// layout-name order; erased entities and entities whose layer cannot be found are passed over.
-// Nothing is looked at when no layer is configured.
+// closed on one of the configured layers (names compared without case), over the spaces the
+// layout scan checks: the model space ("Model", also in a drawing read without layouts) and the
+// paper layouts; erased entities are passed over. An entity on a layer the layer table
+// lacks is on the layer it names. Nothing is looked at when no layer is configured.
 void CheckOpenPolylines(FileReportResult& result, AcDbDatabase* database);
 
 // isPolyline := the entity is a lightweight, 2D or 3D polyline. A lightweight polyline is closed

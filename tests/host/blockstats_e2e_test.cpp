@@ -106,4 +106,32 @@ TEST(OpenPolylinesE2E, EachListedLayersOpenPolylinesAreFound) {
   EXPECT_EQ(found, (std::vector<std::string>{"DOORS", "DOORS", "WALLS"}));
 }
 
+// Open polylines in drawings another program wrote: one naming a layer its layer table lacks
+// (a DXF does not ask for the entry), and an R12 drawing, which holds no layouts. Each open
+// polyline on the listed layer is found under its layer's name, where the check passed over
+// the first and looked at no space of the second.
+TEST(OpenPolylinesE2E, OpenPolylinesOfDrawingsWrittenElsewhereAreFound) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/plines.dxf";
+  for (const char* version : {"R2018", "R12"}) {
+    SCOPED_TRACE(version);
+    const auto made = setup.python("plines.py",
+                                   "import sys, ezdxf\n"
+                                   "doc = ezdxf.new(sys.argv[2])\nmsp = doc.modelspace()\n"
+                                   "msp.add_polyline2d([(0, 0), (5, 0), (5, 5)], dxfattribs={'layer': 'Pipes'})\n"
+                                   "msp.add_polyline2d([(0, 0), (5, 0), (5, 5)], close=True, dxfattribs={'layer': 'Pipes'})\n"
+                                   "doc.saveas(sys.argv[1])\n"
+                                   "assert 'Pipes' not in ezdxf.readfile(sys.argv[1]).layers\n",
+                                   {drawing.string(), version});
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    std::vector<std::string> found;
+    for (const std::wstring& item : demoreport::ArchivedElements(
+             ReportWithSetting(setup, drawing, "_NORMWRIGHT_CHECKOPENPLINE_LAYER=PIPES"), L"PlineItem")) {
+      found.push_back(Leaf(item, L"Layer"));
+      EXPECT_NE(item.find(L"<Layout>Model</Layout>"), std::wstring::npos);
+    }
+    EXPECT_EQ(found, (std::vector<std::string>{"PIPES"}));
+  }
+}
+
 }  // namespace
