@@ -245,6 +245,54 @@ TEST(Installation, ASheetpullOutputMarkedReadOnlyIsRefusedAndKept) {
   EXPECT_EQ(nwtest::readText(pulled), "an earlier dictionary\n");
 }
 
+// The report printer's page where it cannot be written: marked read-only (as root its open would
+// succeed), in a folder that is not there, or named as a folder. The editor's export over a
+// read-only page fails the run and keeps the page; the printer itself says why, exits non-zero
+// and writes nothing, the style sheet beside the page included.
+TEST(Installation, AReportPrinterPageThatCannotBeWrittenIsRefusedAndKept) {
+  const nwtest::DefaultSetup setup;
+  const fs::path page = setup / "out/demo.html";
+  nwtest::writeText(page, "an earlier page\n");
+  fs::permissions(page, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() +
+                                          "\"\nmsgbox yes \"replace\"\nmsgbox ok \"The HTML report could not be written.\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, "The HTML report " + page.string() + " could not be written")) << run.err;
+  EXPECT_EQ(nwtest::readText(page), "an earlier page\n");
+  EXPECT_FALSE(fs::exists(setup / "out/style.css"));
+
+  const fs::path folder = setup / "out/folder.html";
+  fs::create_directory(folder);
+  struct Case {
+    fs::path page;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {page, "the file is read-only"},
+      {setup / "out/missing/demo.html", "No such file or directory"},
+      {folder, "it is a folder, not a regular file"},
+  };
+  // The table's CSV the editor gave the printer, in the per-user cache.
+  fs::path csv;
+  for (const auto& entry : fs::recursive_directory_iterator(setup.work()))
+    if (entry.path().filename() == "temp.csv") csv = entry.path();
+  ASSERT_FALSE(csv.empty());
+  const fs::path config = setup / "out/report.cfg";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    nwtest::writeText(config, ",\n;\n\"\n1.0,1.0\nDemo,Export,admin,today,1.0,1," + csv.string() + "\nout=" +
+                                  c.page.string() + "\n");
+    const auto written = nwtest::namesIn(setup / "out");
+    const auto printed = nwtest::runProgram(nwtest::binDir() / "dictprint", {config.string(), "1"});
+    EXPECT_NE(printed.exitCode, 0) << printed.out << printed.err;
+    EXPECT_TRUE(Has(printed.out, "Could not create " + c.page.string() + ": " + c.why + ". Exit")) << printed.out;
+    EXPECT_EQ(nwtest::namesIn(setup / "out"), written);
+  }
+  EXPECT_EQ(nwtest::readText(page), "an earlier page\n");
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_empty(folder));
+}
+
 // The editor's dictionary export (".DICT") and its sectioned CSV export, each named in a report
 // configuration: the report printer lists the table's features under the categories of their
 // element types.
