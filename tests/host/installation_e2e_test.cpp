@@ -231,18 +231,26 @@ TEST(Installation, AnExportNamedAsAPipeIsRefusedAndLeavesIt) {
   EXPECT_TRUE(fs::is_fifo(pulled));
 }
 
-// sheetpull's dictionary named as a file marked read-only (write bits off; as root its open
-// would succeed): refused naming it, the file kept as it was, instead of replaced with exit 0.
+// sheetpull's dictionary marked read-only (write bits off; as root its open would succeed),
+// named as the output or, for an output named as a log, the "_out.csv" the run writes beside it:
+// refused naming it, the file kept as it was, instead of replaced with exit 0.
 TEST(Installation, ASheetpullOutputMarkedReadOnlyIsRefusedAndKept) {
   const nwtest::DefaultSetup setup;
-  const fs::path sheet = setup / "in/sheet.csv", pulled = setup / "out/pulled.csv";
+  const fs::path sheet = setup / "in/sheet.csv";
   nwtest::writeText(sheet, "Title\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC)\nRoads\nMain road,Linear,Roads,3,2,0\n");
-  nwtest::writeText(pulled, "an earlier dictionary\n");
-  fs::permissions(pulled, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const auto run = nwtest::runProgram(nwtest::binDir() / "sheetpull", {sheet.string(), pulled.string()});
-  EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
-  EXPECT_TRUE(Has(run.err, "Could not create " + pulled.string() + ": the file is read-only")) << run.err;
-  EXPECT_EQ(nwtest::readText(pulled), "an earlier dictionary\n");
+  struct Case {
+    fs::path output, dictionary;
+  };
+  for (const Case& c : {Case{setup / "out/pulled.csv", setup / "out/pulled.csv"},
+                        Case{setup / "out/named.log", setup / "out/named_out.csv"}}) {
+    SCOPED_TRACE(c.output);
+    nwtest::writeText(c.dictionary, "an earlier dictionary\n");
+    fs::permissions(c.dictionary, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto run = nwtest::runProgram(nwtest::binDir() / "sheetpull", {sheet.string(), c.output.string()});
+    EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "Could not create " + c.dictionary.string() + ": the file is read-only")) << run.err;
+    EXPECT_EQ(nwtest::readText(c.dictionary), "an earlier dictionary\n");
+  }
 }
 
 // The report printer's page where it cannot be written: marked read-only (as root its open would

@@ -168,12 +168,13 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   if (output.empty()) output = WithoutExtension(input) + "_out.csv";
   // The output is only truncated once the sheet has been read and cut.
   touched();
+  const OutputFiles files = OutputFilesFor(input, output);
+  // Asked of the dictionary the run writes, which is not the output named when that is a log.
+  output = files.dictionary;
   if (const std::string why = nw::whyNotWritable(output); !why.empty()) {
     std::fprintf(stderr, "Could not create %s: %s. Exit...\n", output.c_str(), why.c_str());
     return kOutputNotCreated;
   }
-  const OutputFiles files = OutputFilesFor(input, output);
-  output = files.dictionary;
   // The log is the run's report of the rows it doubts: a run that cannot keep it fails as one
   // that cannot make its dictionary.
   std::string why = nw::whyNotWritable(files.log);
