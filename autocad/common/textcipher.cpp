@@ -212,7 +212,9 @@ std::wstring TextCipher::EncryptToHexString(const std::wstring& plain, const std
 
 std::wstring TextCipher::DecryptHexString(const std::wstring& hex, const std::wstring& keyText) {
   const auto digits = trimBlanks(hex);
-  if (digits.empty()) return {};
+  // A digit left over is a stored text cut or mistyped: decrypting the pairs before it would give a
+  // wrong password as a right one.
+  if (digits.empty() || digits.size() % 2 != 0) return {};
   std::vector<std::uint8_t> cipher;
   if (!HexToBytes(digits, cipher)) return {};
   if (cipher.size() % kBlockBytes != 0 || cipher.size() > kMaxCipherBytes) return {};

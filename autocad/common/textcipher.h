@@ -74,7 +74,7 @@ class TextCipher {
   // object.
   std::wstring EncryptToHexString(const std::wstring& plain, const std::wstring& keyText);
   // The reverse: blanks at both ends are ignored, digits in either case; empty for a text that
-  // is not hexadecimal, not whole blocks, longer than 288 bytes, or does not decrypt to a
+  // is not hexadecimal, an odd number of digits, not whole blocks, longer than 288 bytes, or does not decrypt to a
   // correctly filled UTF-8 text under this key.
   std::wstring DecryptHexString(const std::wstring& hex, const std::wstring& keyText);
 

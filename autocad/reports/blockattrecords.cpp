@@ -10,8 +10,13 @@
 
 namespace {
 
-std::wstring Wide(const CString& text) { return text.str(); }
-CString Value(const std::wstring& text, const wchar_t* tag) { return CString(GetTaggedValue(text, tag)); }
+// Leaf values are escaped, so a value holding its own closing tag (an attribute's text may hold
+// anything) reads back whole; a value holding neither "<" nor "&lt;" or "&amp;" is written, and
+// read from older files, as it stands.
+std::wstring Leaf(const CString& text) { return EscapeTaggedValue(text.str()); }
+CString Value(const std::wstring& text, const wchar_t* tag) {
+  return CString(UnescapeTaggedValue(GetTaggedValue(text, tag)));
+}
 
 // The non-empty values of a list element, in order.
 std::vector<std::wstring> ListValues(const std::wstring& text, const wchar_t* tag) {
@@ -22,13 +27,13 @@ std::vector<std::wstring> ListValues(const std::wstring& text, const wchar_t* ta
 
 std::vector<CString> ListTexts(const std::wstring& text, const wchar_t* tag) {
   std::vector<CString> texts;
-  for (const std::wstring& value : ListValues(text, tag)) texts.emplace_back(value);
+  for (const std::wstring& value : ListValues(text, tag)) texts.emplace_back(UnescapeTaggedValue(value));
   return texts;
 }
 
 std::wstring ListElement(const wchar_t* tag, const wchar_t* itemTag, const std::vector<CString>& items) {
   std::wstring children;
-  for (const CString& item : items) children += MakeTaggedValue(itemTag, Wide(item));
+  for (const CString& item : items) children += MakeTaggedValue(itemTag, Leaf(item));
   return MakeTaggedValue(tag, children);
 }
 
@@ -47,8 +52,8 @@ void BlockAttDef::RemoveAttFile(const CString& path) {
 }
 
 std::wstring BlockAttDef::ToTaggedText() const {
-  return MakeTaggedValue(L"BlockAttDef", MakeTaggedValue(L"BlockName", Wide(blockName)) +
-                                             MakeTaggedValue(L"AttributeName", Wide(attributeName)) +
+  return MakeTaggedValue(L"BlockAttDef", MakeTaggedValue(L"BlockName", Leaf(blockName)) +
+                                             MakeTaggedValue(L"AttributeName", Leaf(attributeName)) +
                                              MakeTaggedValue(L"DoProcess", doProcess ? L"1" : L"0") +
                                              ListElement(L"AttributeFiles", L"AttFile", attributeFiles));
 }
@@ -63,10 +68,10 @@ void BlockAttDef::ReadTaggedText(const std::wstring& text) {
 std::wstring BlockAttReportSetting::ToTaggedText() const {
   std::wstring definitionElements;
   for (const BlockAttDef& definition : definitions) definitionElements += definition.ToTaggedText();
-  return MakeTaggedValue(L"BlockAttReportSetting", MakeTaggedValue(L"SettingsFileName", Wide(settingsFileName)) +
+  return MakeTaggedValue(L"BlockAttReportSetting", MakeTaggedValue(L"SettingsFileName", Leaf(settingsFileName)) +
                                                        ListElement(L"FilesToProcess", L"File", filesToProcess) +
                                                        MakeTaggedValue(L"BlockAttributes", definitionElements) +
-                                                       MakeTaggedValue(L"OutputFileName", Wide(outputFileName)));
+                                                       MakeTaggedValue(L"OutputFileName", Leaf(outputFileName)));
 }
 
 void BlockAttReportSetting::ReadTaggedText(const std::wstring& text) {
@@ -84,9 +89,9 @@ void BlockAttReportSetting::ReadTaggedText(const std::wstring& text) {
 std::wstring BlockRefAttData::ToTaggedText() const {
   return MakeTaggedValue(
       L"BlockRefAttData",
-      MakeTaggedValue(L"AttFileName", Wide(fileName)) + MakeTaggedValue(L"AttLayoutName", Wide(layoutName)) +
-          MakeTaggedValue(L"AttBlockName", Wide(blockName)) + MakeTaggedValue(L"AttributeName", Wide(attributeName)) +
-          MakeTaggedValue(L"AttributeValue", Wide(attributeValue)) + MakeTaggedValue(L"BlockRefHadle", Wide(handle)) +
+      MakeTaggedValue(L"AttFileName", Leaf(fileName)) + MakeTaggedValue(L"AttLayoutName", Leaf(layoutName)) +
+          MakeTaggedValue(L"AttBlockName", Leaf(blockName)) + MakeTaggedValue(L"AttributeName", Leaf(attributeName)) +
+          MakeTaggedValue(L"AttributeValue", Leaf(attributeValue)) + MakeTaggedValue(L"BlockRefHadle", Leaf(handle)) +
           MakeTaggedValue(L"AttIsMissing", isMissing ? L"true" : L"false"));
 }
 
@@ -106,11 +111,11 @@ std::wstring BlockAttReportData::ToTaggedText() const {
   for (const auto& [path, rows] : rowsPerFile) {
     std::wstring rowElements;
     for (const BlockRefAttData& row : rows) rowElements += row.ToTaggedText();
-    fileElements += MakeTaggedValue(L"FileAttData", MakeTaggedValue(L"FileName", Wide(path)) + rowElements);
+    fileElements += MakeTaggedValue(L"FileAttData", MakeTaggedValue(L"FileName", Leaf(path)) + rowElements);
   }
   return MakeTaggedValue(L"InputReportSettings", settings.ToTaggedText()) +
          MakeTaggedValue(L"AttributeData", fileElements) + ListElement(L"ErrorData", L"ErrorFile", errorFiles) +
-         MakeTaggedValue(L"DateTime", Wide(dateTime));
+         MakeTaggedValue(L"DateTime", Leaf(dateTime));
 }
 
 bool BlockAttReportData::ReadTaggedText(const std::wstring& text) {

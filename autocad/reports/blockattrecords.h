@@ -1,9 +1,9 @@
 // The records of the block attribute report and the two files that keep them: the report
 // settings file (".attrpt") and the report output file (".attout").
 //
-// Both files are tagged text (taggedtext.h) with the values written as they stand, never
-// escaped, so the files read the same as those of earlier versions: a value that holds its own
-// closing tag is cut there when read back. Readers search the whole text for the inner elements
+// Both files are tagged text (taggedtext.h) with each value escaped (EscapeTaggedValue), so a
+// value holding markup, its own closing tag too, reads back whole; a value holding neither "<"
+// nor "&lt;" or "&amp;" is written as it stands, so files of earlier versions read the same. Readers search the whole text for the inner elements
 // (the root and wrapper elements are not looked for) and never fail on missing ones: a missing
 // element reads as an empty text, a missing list as an empty list. An element of a list whose
 // value is empty is passed over (it names no drawing and no row), and the later elements of the

@@ -161,6 +161,47 @@ TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsTh
   EXPECT_EQ(dump.out.find("\"formulas\": [\n"), std::string::npos) << "a cell holds a formula\n" << dump.out;
 }
 
+// Attribute texts holding markup, their own row's closing tags or the escape's own texts: the
+// output file read back in the viewer gives each whole (its Excel export read with openpyxl),
+// instead of the value cut at "</AttributeValue>" and the rows after it lost. An output file of
+// an earlier version, values unescaped, reads as it did.
+TEST(BlockAttReportE2E, AttributeTextsHoldingMarkupReadBackWholeFromTheOutputFile) {
+  const nwtest::DefaultSetup setup;
+  const std::vector<std::string> values = {"a</AttributeValue>b", "</BlockRefAttData></FileAttData>c", "R&amp;D &lt;",
+                                           "<x> & y", "D1"};
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", values);
+  ASSERT_EQ(RunReport(setup, {drawing}, "close\nwindow 5488\nclose\n").exitCode, 0);
+  const fs::path output = setup / "out/attributes/doors.attout", earlier = setup / "out/attributes/earlier.attout";
+  std::string old = nwtest::readText(output);
+  for (const char* written : {"&lt;", "&amp;"})
+    for (std::size_t at = old.find(written); at != std::string::npos; at = old.find(written))
+      old.replace(at, std::string(written).size(), written[1] == 'l' ? "[" : "+");
+  nwtest::writeText(earlier, old);
+  const fs::path workbook = setup / "home/data/Normwright/temp.xlsx";
+  struct Case {
+    fs::path file;
+    std::vector<std::string> values;
+  };
+  for (const Case& c : {Case{output, values}, Case{earlier, {"a[/AttributeValue>b", "[/BlockRefAttData>[/FileAttData>c",
+                                                             "R+amp;D +lt;", "[x> & y", "D1"}}}) {
+    SCOPED_TRACE(c.file);
+    fs::remove(workbook);
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+                                setup.loginAnswers() + "window 5488\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                    c.file.string() + "\"\nwindow 5492\nclick 5501\nclose\nwindow 5488\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    const auto cells = nwtest::runProgram(
+        "/usr/bin/python3", {"-c",
+                             "import sys, openpyxl\n"
+                             "for row in openpyxl.load_workbook(sys.argv[1]).worksheets[0].iter_rows(values_only=True):\n"
+                             "  print('|'.join('' if v is None else str(v) for v in row))\n",
+                             workbook.string()});
+    ASSERT_EQ(cells.exitCode, 0) << cells.err;
+    for (const std::string& value : c.values)
+      EXPECT_NE(cells.out.find("|" + value + "|"), std::string::npos) << value << "\n" << cells.out;
+  }
+}
+
 // A report file whose output file is the report file itself (as a report named with the extension
 // in capitals got it from the earlier extension swap): Run refuses to write the output over the
 // report, which stays byte for byte, and fails the run, instead of replacing the report's settings

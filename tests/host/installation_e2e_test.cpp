@@ -231,18 +231,74 @@ TEST(Installation, AnExportNamedAsAPipeIsRefusedAndLeavesIt) {
   EXPECT_TRUE(fs::is_fifo(pulled));
 }
 
-// sheetpull's dictionary named as a file marked read-only (write bits off; as root its open
-// would succeed): refused naming it, the file kept as it was, instead of replaced with exit 0.
+// sheetpull's dictionary marked read-only (write bits off; as root its open would succeed),
+// named as the output or, for an output named as a log, the "_out.csv" the run writes beside it:
+// refused naming it, the file kept as it was, instead of replaced with exit 0.
 TEST(Installation, ASheetpullOutputMarkedReadOnlyIsRefusedAndKept) {
   const nwtest::DefaultSetup setup;
-  const fs::path sheet = setup / "in/sheet.csv", pulled = setup / "out/pulled.csv";
+  const fs::path sheet = setup / "in/sheet.csv";
   nwtest::writeText(sheet, "Title\nFeature,Type of Feature,Level Name,Color,Weight,Style (LC)\nRoads\nMain road,Linear,Roads,3,2,0\n");
-  nwtest::writeText(pulled, "an earlier dictionary\n");
-  fs::permissions(pulled, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const auto run = nwtest::runProgram(nwtest::binDir() / "sheetpull", {sheet.string(), pulled.string()});
-  EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
-  EXPECT_TRUE(Has(run.err, "Could not create " + pulled.string() + ": the file is read-only")) << run.err;
-  EXPECT_EQ(nwtest::readText(pulled), "an earlier dictionary\n");
+  struct Case {
+    fs::path output, dictionary;
+  };
+  for (const Case& c : {Case{setup / "out/pulled.csv", setup / "out/pulled.csv"},
+                        Case{setup / "out/named.log", setup / "out/named_out.csv"}}) {
+    SCOPED_TRACE(c.output);
+    nwtest::writeText(c.dictionary, "an earlier dictionary\n");
+    fs::permissions(c.dictionary, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto run = nwtest::runProgram(nwtest::binDir() / "sheetpull", {sheet.string(), c.output.string()});
+    EXPECT_EQ(run.exitCode, 4) << run.out << run.err;
+    EXPECT_TRUE(Has(run.err, "Could not create " + c.dictionary.string() + ": the file is read-only")) << run.err;
+    EXPECT_EQ(nwtest::readText(c.dictionary), "an earlier dictionary\n");
+  }
+}
+
+// The report printer's page where it cannot be written: marked read-only (as root its open would
+// succeed), in a folder that is not there, or named as a folder. The editor's export over a
+// read-only page fails the run and keeps the page; the printer itself says why, exits non-zero
+// and writes nothing, the style sheet beside the page included.
+TEST(Installation, AReportPrinterPageThatCannotBeWrittenIsRefusedAndKept) {
+  const nwtest::DefaultSetup setup;
+  const fs::path page = setup / "out/demo.html";
+  nwtest::writeText(page, "an earlier page\n");
+  fs::permissions(page, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto run = InTheEditor(setup, "command 4052\nfile \"" + page.string() +
+                                          "\"\nmsgbox yes \"replace\"\nmsgbox ok \"The HTML report could not be written.\"\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_TRUE(Has(run.err, "The HTML report " + page.string() + " could not be written")) << run.err;
+  EXPECT_EQ(nwtest::readText(page), "an earlier page\n");
+  EXPECT_FALSE(fs::exists(setup / "out/style.css"));
+
+  const fs::path folder = setup / "out/folder.html";
+  fs::create_directory(folder);
+  struct Case {
+    fs::path page;
+    std::string why;
+  };
+  const std::vector<Case> cases = {
+      {page, "the file is read-only"},
+      {setup / "out/missing/demo.html", "No such file or directory"},
+      {folder, "it is a folder, not a regular file"},
+  };
+  // The table's CSV the editor gave the printer, in the per-user cache.
+  fs::path csv;
+  for (const auto& entry : fs::recursive_directory_iterator(setup.work()))
+    if (entry.path().filename() == "temp.csv") csv = entry.path();
+  ASSERT_FALSE(csv.empty());
+  const fs::path config = setup / "out/report.cfg";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    nwtest::writeText(config, ",\n;\n\"\n1.0,1.0\nDemo,Export,admin,today,1.0,1," + csv.string() + "\nout=" +
+                                  c.page.string() + "\n");
+    const auto written = nwtest::namesIn(setup / "out");
+    const auto printed = nwtest::runProgram(nwtest::binDir() / "dictprint", {config.string(), "1"});
+    EXPECT_NE(printed.exitCode, 0) << printed.out << printed.err;
+    EXPECT_TRUE(Has(printed.out, "Could not create " + c.page.string() + ": " + c.why + ". Exit")) << printed.out;
+    EXPECT_EQ(nwtest::namesIn(setup / "out"), written);
+  }
+  EXPECT_EQ(nwtest::readText(page), "an earlier page\n");
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_TRUE(fs::is_empty(folder));
 }
 
 // The editor's dictionary export (".DICT") and its sectioned CSV export, each named in a report

@@ -1,7 +1,9 @@
 #include "tools/dictprint/dictprintrun.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -33,10 +35,10 @@ class WholeFile {
     if (!stream_ || std::fflush(stream_) != 0) return {};
     return std::string_view(data_, size_);
   }
-  // Puts what was written in place of the file at `path`; false when it could not be written.
-  bool commit(const std::string& path) {
-    if (!stream_ || std::fflush(stream_) != 0) return false;
-    return static_cast<bool>(nw::writeFileAtomic(path, std::string_view(data_, size_)));
+  // Puts what was written in place of the file at `path`; the failure says why.
+  nw::FileStatus commit(const std::string& path) {
+    if (!stream_ || std::fflush(stream_) != 0) return nw::FileStatus::failure(errno, path, "cannot gather");
+    return nw::writeFileAtomic(path, std::string_view(data_, size_));
   }
 
  private:
@@ -113,6 +115,12 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
     std::fprintf(messages, "Could not create %s: it is %s. Exit ...\n", config.outputPath.c_str(), over.c_str());
     return -1;
   }
+  // A page marked read-only is kept, a missing folder or a folder in the page's place named, before
+  // the style sheet beside it is written.
+  if (const std::string why = nw::whyNotWritable(LocalPath(config.outputPath)); !why.empty()) {
+    std::fprintf(messages, "Could not create %s: %s. Exit ...\n", config.outputPath.c_str(), why.c_str());
+    return -1;
+  }
 
   WholeFile report;
   if (!report.stream()) {
@@ -160,8 +168,9 @@ int RunDictprint(const std::vector<std::string>& args, std::FILE* messages, std:
   }
   out.write("</BODY>\n");
   out.write("</HTML>\n");
-  if (!report.commit(LocalPath(config.outputPath))) {
-    std::fprintf(messages, "Could not create %s. Exit ...\n", config.outputPath.c_str());
+  if (const nw::FileStatus written = report.commit(LocalPath(config.outputPath)); !written) {
+    std::fprintf(messages, "Could not create %s: %s. Exit ...\n", config.outputPath.c_str(),
+                 std::strerror(written.error));
     return -1;
   }
   return 0;

@@ -47,23 +47,6 @@ int FlushLog(Log& log) {
   return log.error;
 }
 
-// Why an output cannot be made, asked before any work (empty when it can); a file marked
-// read-only cannot. A file the question made is removed again, so a run that fails later leaves
-// no empty dictionary. A folder, FIFO or device is refused without being opened, so the run
-// neither waits on it nor writes to it.
-std::string WhyNotCreatable(const std::string& path) {
-  if (const std::string kind = nw::nonRegularKind(path); !kind.empty()) return "it is " + kind + ", not a regular file";
-  std::error_code error;
-  const bool existed = std::filesystem::exists(path, error);
-  // A file marked read-only is kept, also for a user (root) whose open would succeed.
-  if (existed && (std::filesystem::status(path, error).permissions() & std::filesystem::perms::owner_write) ==
-                     std::filesystem::perms::none)
-    return "the file is read-only";
-  if (!File(std::fopen(path.c_str(), "ab"))) return std::strerror(errno);
-  if (!existed) std::filesystem::remove(path, error);
-  return {};
-}
-
 bool IsHeadingRow(const SheetRow& row) {
   if (row.empty() || row[0].empty()) return false;
   return std::all_of(row.begin() + 1, row.end(), [](const std::string& field) { return field.empty(); });
@@ -185,15 +168,16 @@ int ConvertTableToDictionary(const std::string& input, std::string output, std::
   if (output.empty()) output = WithoutExtension(input) + "_out.csv";
   // The output is only truncated once the sheet has been read and cut.
   touched();
-  if (const std::string why = WhyNotCreatable(output); !why.empty()) {
+  const OutputFiles files = OutputFilesFor(input, output);
+  // Asked of the dictionary the run writes, which is not the output named when that is a log.
+  output = files.dictionary;
+  if (const std::string why = nw::whyNotWritable(output); !why.empty()) {
     std::fprintf(stderr, "Could not create %s: %s. Exit...\n", output.c_str(), why.c_str());
     return kOutputNotCreated;
   }
-  const OutputFiles files = OutputFilesFor(input, output);
-  output = files.dictionary;
   // The log is the run's report of the rows it doubts: a run that cannot keep it fails as one
   // that cannot make its dictionary.
-  std::string why = WhyNotCreatable(files.log);
+  std::string why = nw::whyNotWritable(files.log);
   Log log{why.empty() ? File(std::fopen(files.log.c_str(), "wb")) : File()};
   if (!log.file) {
     if (why.empty()) why = std::strerror(errno);

@@ -193,6 +193,9 @@ TEST(TextCipher, TextFormMatchesOpensslAndRoundTrips) {
   EXPECT_EQ(cipher.EncryptToHexString(L"", keyText), L"");
   EXPECT_EQ(cipher.DecryptHexString(L"", keyText), L"");
   EXPECT_EQ(cipher.DecryptHexString(hex.substr(0, 30), keyText), L"");
+  // A digit past the last whole pair: the pairs before it decrypt, so the text is refused whole.
+  for (const wchar_t* extra : {L"0", L"f", L"F"})
+    EXPECT_EQ(cipher.DecryptHexString(hex + extra, keyText), L"") << extra;
   EXPECT_EQ(cipher.DecryptHexString(std::wstring(608, L'0'), keyText), L"");
 }
 

@@ -145,13 +145,13 @@ TEST(BlockAttRecords, ReadersSearchTheWholeTextAndToleratePoorElements) {
     EXPECT_EQ(row.isMissing, c.missing) << c.text;
   }
 
-  // A value holding its own closing tag is cut there; another "<" is kept as it stands.
+  // A value holding its own closing tag, or another "<", reads back whole.
   BlockRefAttData row;
   row.attributeValue = L"a</AttributeValue>b";
   row.layoutName = L"<x>";
   BlockRefAttData back;
   back.ReadTaggedText(row.ToTaggedText());
-  EXPECT_EQ(back.attributeValue, CString(L"a"));
+  EXPECT_EQ(back.attributeValue, CString(L"a</AttributeValue>b"));
   EXPECT_EQ(back.layoutName, CString(L"<x>"));
 }
 

@@ -54,7 +54,7 @@ TEST_F(DictprintTest, ExitCodesAndMessages) {
       {{config("out=" + out.string() + "\n", "missing.csv", "nodict").string(), "1"}, 254,
        "Error reading " + path("missing.csv").string() + ". Exit ...\n"},
       {{config("out=" + path("no/such/out.html").string() + "\n", "dict.csv", "nofolder").string(), "1"}, 255,
-       "Could not create " + path("no/such/out.html").string() + ". Exit ...\n"},
+       "Could not create " + path("no/such/out.html").string() + ": No such file or directory. Exit ...\n"},
       {{config("out=" + out.string() + "\n", "folder.csv", "folderdict").string(), "1"}, 254,
        "Error reading " + path("folder.csv").string() + ". Exit ...\n"},
   };
