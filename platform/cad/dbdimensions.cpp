@@ -284,6 +284,11 @@ AcDbObjectId AcDbDimension::dimensionBlockId() const {
   AcDbDatabase* db = database();
   return db ? db->nwImpl().findRecord(nw::cad::TableKind::BlockRecord, textOf(kDim, 2)) : AcDbObjectId();
 }
+Acad::ErrorStatus AcDbDimension::subErase(bool erasing) {
+  const AcDbObjectId block = dimensionBlockId();
+  if (erasing && !block.isNull()) database()->nwImpl().erasedDimensionBlocks.insert(block.stub());
+  return Acad::eOk;
+}
 AcDbObjectId AcDbDimension::dimensionStyle() const {
   AcDbDatabase* db = database();
   return db ? db->nwImpl().findRecord(nw::cad::TableKind::Dimstyle, textOf(kDim, 3, L"Standard")) : AcDbObjectId();

@@ -594,6 +594,8 @@ class AcDbDimension : public AcDbEntity {
   Acad::ErrorStatus transformBy(const AcGeMatrix3d& m) override;
 
  protected:
+  // Notes the block an erase leaves behind (dbimpl.h: erasedDimensionBlocks).
+  Acad::ErrorStatus subErase(bool erasing) override;
   // A new dimension's groups: its type (70) and the subclass of its kind.
   void initDimension(int type, std::string_view subclass);
   // A new dimension's text (null: none, the measurement shows) and style (null: kept).

@@ -184,6 +184,9 @@ class DatabaseImpl {
   std::vector<AcDbObjectId> objectsOrder;  // the OBJECTS section, in drawing order
   // Sub-entities (VERTEX, ATTRIB, SEQEND) of complex entities, in order.
   std::unordered_map<AcDbStub*, std::vector<AcDbObjectId>> subentities;
+  // The blocks of dimensions erased since the drawing was read: a save may leave out one nothing
+  // names any more. Blocks the file held unnamed stay, so a round trip loses nothing.
+  std::unordered_set<const AcDbStub*> erasedDimensionBlocks;
   int modificationCount = 0;
   UndoJournal journal{*this};
   std::vector<AcDbDatabaseReactor*> reactors;  // not owned; removed by their owners

@@ -66,13 +66,15 @@ std::size_t unused(const std::vector<Candidate>& candidates) {
 
 std::unordered_set<const AcDbStub*> unusedDimensionBlocks(const DatabaseImpl& impl) {
   std::unordered_set<const AcDbStub*> result;
+  if (impl.erasedDimensionBlocks.empty()) return result;
   const AcDbObjectId tableId = impl.table(TableKind::BlockRecord);
   const auto* table = tableId.stub() ? AcDbSymbolTable::cast(tableId.stub()->object.get()) : nullptr;
   if (!table) return result;
   std::vector<Candidate> candidates;
   for (AcDbObjectId id : table->nwRecordIds()) {
     const auto* record = AcDbBlockTableRecord::cast(id.stub()->object.get());
-    if (!record || id.stub()->erased || !isDimensionBlockName(record->name())) continue;
+    if (!record || id.stub()->erased || !impl.erasedDimensionBlocks.count(id.stub()) || !isDimensionBlockName(record->name()))
+      continue;
     if (!record->extensionDictionary().isNull() || !record->nwPersistentReactors().empty()) continue;
     Candidate candidate;
     candidate.record = id.stub();

@@ -2,10 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 #include <sstream>
-#include <string>
-#include <vector>
 
 #include "platform/cad/dbmain.h"
 #include "platform/win/codepage.h"
@@ -16,34 +13,11 @@ namespace {
 
 std::filesystem::path checks() { return nwtest::sourceDir() / "tests" / "checks"; }
 
-// The anonymous dimension blocks ("*D3") of a drawing that no dimension and no insert names,
-// as ezdxf reads it: a save leaves them out, as the CAD program does.
-std::set<std::string> unnamedDimensionBlocks(const std::filesystem::path& drawing) {
-  const nwtest::RunResult run = nwtest::runProgram(
-      "/usr/bin/python3",
-      {"-c",
-       "import re, sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\n"
-       "named = {e.dxf.geometry.upper() for e in d.entitydb.values() if e.dxftype() == 'DIMENSION' and e.dxf.hasattr('geometry')}\n"
-       "named |= {e.dxf.name.upper() for e in d.entitydb.values() if e.dxftype() == 'INSERT'}\n"
-       "for b in d.blocks:\n"
-       "    if re.fullmatch(r'\\*D[0-9]+', b.name, re.I) and b.name.upper() not in named: print(b.name)\n",
-       drawing.string()});
-  std::set<std::string> names;
-  std::istringstream lines(run.out);
-  for (std::string name; std::getline(lines, name);) names.insert(name);
-  return names;
-}
-
 // Lines of the comparer's report that are expected: ezdxf adds the standard arrow blocks
-// ("_ORIGIN", …) with their entities to drawings older than R2000 when it reads them, an
-// entity that a noted repair removed is missing from the save, and so is an anonymous
-// dimension block nothing names, with all it holds. Nothing else may differ.
-bool expectedDifference(const std::string& line, const std::string& acadver, const std::vector<std::wstring>& repairs,
-                        const std::set<std::string>& unnamedBlocks) {
-  for (const std::string& block : unnamedBlocks)
-    if (line == "block_records record '" + block + "' is missing from the saved file" || line.rfind(block + ": ", 0) == 0 ||
-        (line.rfind("entity #", 0) == 0 && line.find(" in " + block + ") is missing from the saved file") != std::string::npos))
-      return true;
+// ("_ORIGIN", …) with their entities to drawings older than R2000 when it reads them, and an
+// entity that a noted repair removed is missing from the save. Nothing else may differ.
+bool expectedDifference(const std::string& line, const std::string& acadver,
+                        const std::vector<std::wstring>& repairs) {
   const bool missingEntity = line.rfind("entity #", 0) == 0 && line.find("is missing from the saved file") != std::string::npos;
   if (acadver < "AC1015" && (line.rfind("block_records record '_", 0) == 0 || line.rfind("_", 0) == 0 ||
                              (missingEntity && line.find(" in _") != std::string::npos)))
@@ -95,9 +69,8 @@ TEST_P(CorpusRoundTrip, SurvivesSaveAndReload) {
   ASSERT_EQ(compare.exitCode, 1) << compare.out << compare.err;
   std::istringstream lines(compare.out);
   const auto repairs = db.nwRepairLog();
-  const std::set<std::string> unnamedBlocks = unnamedDimensionBlocks(original);
   for (std::string line; std::getline(lines, line);)
-    EXPECT_TRUE(expectedDifference(line, nw::toUtf8(db.nwHeaderText(L"$ACADVER")), repairs, unnamedBlocks)) << line;
+    EXPECT_TRUE(expectedDifference(line, nw::toUtf8(db.nwHeaderText(L"$ACADVER")), repairs)) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusRoundTrip, testing::ValuesIn(nwtest::corpusDrawingNames()),
