@@ -127,6 +127,10 @@ void SelectTables::CreateTable(const CString& name, const CString& description) 
     ShowBox(L"ERROR: Invalid table name, contains comma or semicolon");
     return;
   }
+  if (HoldsIconsSectionEnd(name)) {
+    ShowBox(L"ERROR: Invalid table name, contains ']'");
+    return;
+  }
   // The length, then whether the database keeps the names made from it whole.
   if (const CString fault = FeatureTableNameFault(name); !fault.IsEmpty()) {
     ShowBox(L"ERROR: " + fault);

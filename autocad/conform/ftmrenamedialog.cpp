@@ -78,6 +78,7 @@ void CAcadRenameDialog::OnOK() {
   if (newName.Find(L' ') > 0) return RefuseName(L"Name cannot contain blank characters!");
   newName.Remove(L' ');
   if (HoldsTableListSeparator(newName)) return RefuseName(L"Name cannot contain commas or semicolons!");
+  if (HoldsIconsSectionEnd(newName)) return RefuseName(L"Name cannot contain ']'!");
   if (!ModifyFeatureTable(oldName, newName, newDescription, user_)) return;
   AfxMessageBox(L"Modifying finished.");
   EndDialog(IDOK);

@@ -1,8 +1,8 @@
 // CAcadRenameDialog (template 217, "Modify Feature Table"): a new name and description for a
 // feature table. Both start as the old ones. OK refuses an empty name and a name with a blank
-// after its first character; otherwise it removes every blank from the new name, changes the
-// database (ModifyFeatureTable), says "Modifying finished." and closes with 1. A failed change
-// keeps the dialog open. The dialog keeps its position and keeps the host's focus.
+// after its first character, and one holding "," ";" or "]"; otherwise it removes every blank
+// from the new name, changes the database (ModifyFeatureTable), says "Modifying finished." and
+// closes with 1. A failed change keeps the dialog open. The dialog keeps its position and keeps the host's focus.
 // Main thread only.
 #pragma once
 

@@ -410,7 +410,9 @@ const std::string kCyrillicName = "Дорожные_покрытия_и_огра
 // Demo and failed its history; a name whose tables PostgreSQL would cut short is refused there
 // before anything is made (it made a table and a history and then failed the export), and made
 // whole on SQLite; a name holding "," or ";", which would split in a user's locked tables and
-// break that user's line of the users file, is refused on both.
+// break that user's line of the users file, is refused on both, and so is one holding "]", which
+// would end its section's name in the icons file, so the table's icons were never read back and
+// each save added the section again.
 TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
   const bool withPostgres = !nwtest::pgUnavailableReason();
   struct Case {
@@ -422,9 +424,10 @@ TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
                             "letter case aside.";
   const std::string tooLong = "ERROR: Invalid table name, the database cannot hold the names of its tables whole";
   const std::string separator = "ERROR: Invalid table name, contains comma or semicolon";
+  const std::string bracket = "ERROR: Invalid table name, contains ']'";
   for (const Case& c : {Case{"Roads", true, true, ""}, Case{"DEMO", false, false, clash},
                         Case{kCyrillicName, true, false, tooLong}, Case{"North;South", false, false, separator},
-                        Case{"North,South", false, false, separator}}) {
+                        Case{"North,South", false, false, separator}, Case{"Roads]2", false, false, bracket}}) {
     for (const bool postgres : {false, true}) {
       if (postgres && !withPostgres) continue;
       SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));
@@ -451,7 +454,7 @@ TEST(StandardsDatabaseE2E, CreatingAFeatureTableMakesItWholeOrRefusesTheName) {
 // Roads, on SQLite and on PostgreSQL: a new name the standard holds in other letters (ROADS) is
 // refused on both, naming the reason, where PostgreSQL renamed Demo beside Roads; a name
 // PostgreSQL would cut short is refused there, and one of 33 characters on both, each naming
-// why (the box said only "Modifying error"); a name holding "," or ";" is refused by the
+// why (the box said only "Modifying error"); a name holding "," or ";" or "]" is refused by the
 // dialog. Each time the standard stays as it was.
 TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
   const bool withPostgres = !nwtest::pgUnavailableReason();
@@ -466,7 +469,8 @@ TEST(StandardsDatabaseE2E, ARenameOntoANameTheStandardCannotTakeIsRefused) {
              "Modifying error: Invalid table name, the database cannot hold the names of its tables whole"},
         Case{"Roads_and_rails_of_the_north_33ch", false,
              "Modifying error: Invalid table name, current size is greater than maximum size (32 characters)"},
-        Case{"Demo,Roads", false, "Name cannot contain commas or semicolons!"}}) {
+        Case{"Demo,Roads", false, "Name cannot contain commas or semicolons!"},
+        Case{"Demo]", false, "Name cannot contain ']'!"}}) {
     for (const bool postgres : {false, true}) {
       if ((postgres && !withPostgres) || (c.postgresOnly && !postgres)) continue;
       SCOPED_TRACE(c.name + (postgres ? " on PostgreSQL" : " on SQLite"));

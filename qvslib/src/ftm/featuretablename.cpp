@@ -22,3 +22,5 @@ CString FeatureTableNameFault(const CString& name) {
 }
 
 bool HoldsTableListSeparator(const CString& name) { return name.FindOneOf(L",;") >= 0; }
+
+bool HoldsIconsSectionEnd(const CString& name) { return name.Find(L']') >= 0; }

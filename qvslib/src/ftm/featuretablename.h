@@ -18,3 +18,8 @@ CString FeatureTableNameFault(const CString& name);
 // the users file's line that holds them) are separated by these, so a new table is not given
 // such a name.
 bool HoldsTableListSeparator(const CString& name);
+
+// Whether a name holds "]", which would end the name of the table's section in the icons file
+// ("[<data source>_<table>]"), so its icons could never be read back; a new table is not given
+// such a name.
+bool HoldsIconsSectionEnd(const CString& name);
