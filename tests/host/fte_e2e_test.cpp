@@ -1942,9 +1942,9 @@ TEST(FeatureTableEditorE2E, ALayerStateImportOfAFolderIsRefusedAndKeepsTheEditor
   std::filesystem::create_directories(folder);
   const auto result = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\nselect 4052 \"Demo\"\ncommand 4062\nfile \"" +
-                               folder.string() + "\"\nmsgbox ok \"Can not read the layer state file " + folder.string() +
-                               ".\"\nwindow 4020\n"));
+      editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\nselect 4064 \"3\"\nselect 4052 \"Demo\"\n"
+                           "command 4062\nfile \"" + folder.string() + "\"\nmsgbox ok \"Can not read the layer state file " +
+                               folder.string() + ".\"\nwindow 4020\n"));
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
   EXPECT_NE(result.err.find("Can not read the layer state file " + folder.string() + "."), std::string::npos)
       << result.err;
@@ -2052,7 +2052,8 @@ TEST(FeatureTableEditorE2E, AToolPaletteImportRefusesAToolWithATextTooLongForIts
   };
   nwtest::writeText(file, "<?xml version=\"1.0\"?><ToolPaletteExport><PaletteSets><PaletteSetData><PaletteSetContent>"
                           "<Palettes><Palette><PaletteData><PaletteContent><Palette><Properties><ItemName>Site"
-                          "</ItemName></Properties><Tools>" + tool("Long", std::string(300, 'L')) + tool("Semi", "A;B") + tool("Kerb", "KERB") +
+                          "</ItemName></Properties><Tools>" + tool("Long", std::string(300, 'L')) + tool("Semi", "A;B") +
+                              tool("Kerb", "KERB") +
                               "</Tools></Palette></PaletteContent></PaletteData></Palette></Palettes>"
                               "</PaletteSetContent></PaletteSetData></PaletteSets></ToolPaletteExport>");
   const auto result = setup.host(
@@ -2130,8 +2131,8 @@ TEST(FeatureTableEditorE2E, ACsvImportFileThatDoesNotReadLeavesNothingToImport) 
   const std::string before = setup.standardsSql(".dump");
   const auto result = setup.host(
       {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" + csvImportChoice(file) +
-          "click 4442\nfile \"" + folder + "\"\nshow\nclick 4502\nmsgbox ok \"" + folder +
+      setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\nselect 4052 \"Demo\"\n" +
+          csvImportChoice(file) + "click 4442\nfile \"" + folder + "\"\nshow\nclick 4502\nmsgbox ok \"" + folder +
           ": Is a directory.\"\nwindow 4334\nclick IDCANCEL\nwindow 4020\nclose\n");
   EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
   EXPECT_NE(result.out.find("4501 Static \"There are errors. Please see details.\""), std::string::npos) << result.out;
