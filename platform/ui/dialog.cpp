@@ -131,6 +131,7 @@ BOOL CDialog::CreateModeless(CWnd* parent) {
   ended_ = false;
   result_ = -1;
   focusOnShow_ = false;
+  focusBefore_ = nullptr;
   const BOOL defaultFocus = OnInitDialog();
   if (m_hWnd == nullptr) return FALSE;
   focusOnShow_ = defaultFocus != FALSE && (GetStyle() & WS_CHILD) == 0;
@@ -140,9 +141,33 @@ BOOL CDialog::CreateModeless(CWnd* parent) {
 }
 
 void CDialog::onShowChange(bool shown) {
-  if (!shown || !focusOnShow_) return;
+  if (!shown) {
+    if (const HWND back = focusToGiveBack()) CWnd::FromHandle(back)->SetFocus();
+    return;
+  }
+  if (!focusOnShow_) return;
   focusOnShow_ = false;
+  CWnd* before = CWnd::GetFocus();
   focusFirstTabStop();
+  focusBefore_ = before != nullptr ? before->GetSafeHwnd() : nullptr;
+}
+
+HWND CDialog::focusToGiveBack() const {
+  const auto inside = [this](const CWnd* window) {
+    for (; window != nullptr; window = window->GetParent())
+      if (window == this) return true;
+    return false;
+  };
+  CWnd* back = CWnd::FromHandle(focusBefore_);
+  return back != nullptr && !inside(back) && inside(CWnd::GetFocus()) ? focusBefore_ : nullptr;
+}
+
+BOOL CDialog::DestroyWindow() {
+  const HWND back = focusToGiveBack();
+  // A window may delete itself as it is destroyed: nothing of this object is touched after.
+  const BOOL destroyed = CWnd::DestroyWindow();
+  if (CWnd* window = CWnd::FromHandle(back)) window->SetFocus();
+  return destroyed;
 }
 
 void CDialog::focusFirstTabStop() {

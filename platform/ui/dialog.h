@@ -9,7 +9,9 @@
 // A modeless dialog (Create) lives until DestroyWindow; EndDialog only hides it. As on Windows,
 // a dialog whose OnInitDialog returns TRUE gives the focus to its first visible, enabled tab-stop
 // control: a modal one before it shows, a top-level modeless one when it is first shown (a child
-// page leaves the focus to the dialog it stands in). A template's
+// page leaves the focus to the dialog it stands in); the modeless one gives the focus back to the
+// window it took it from when it is hidden or destroyed with the focus inside it, as Windows
+// activates the window before it again. A template's
 // menu is loaded with the window and shown in its rendering. The template's font (its face at
 // its point size, at 96 dots per inch) is the dialog's and every template control's (GetFont), and
 // its base units convert the template's dialog units (MapDialogRect too).
@@ -34,6 +36,7 @@ class CDialog : public CWnd {
   // Creates the dialog modeless from its template (the constructor's when none is given).
   BOOL Create(const nw::ui::DialogTemplate& dialogTemplate, CWnd* parent = nullptr);
   BOOL CreateModeless(CWnd* parent = nullptr);
+  BOOL DestroyWindow() override;
   void EndDialog(int result);
 
   virtual BOOL OnInitDialog();
@@ -65,6 +68,9 @@ class CDialog : public CWnd {
  private:
   BOOL createFromTemplate(CWnd* parent);
   void focusFirstTabStop();
+  // The window the focus went back to, were it to leave this dialog now: the one it came from
+  // while it is inside this dialog and that window still exists; null otherwise.
+  HWND focusToGiveBack() const;
 
   const nw::ui::DialogTemplate* template_ = nullptr;
   CMenu menu_;
@@ -76,5 +82,6 @@ class CDialog : public CWnd {
   bool modal_ = false;
   bool ended_ = false;
   bool focusOnShow_ = false;
+  HWND focusBefore_ = nullptr;  // where the focus was when this modeless dialog took it
   int result_ = -1;
 };

@@ -3,7 +3,8 @@
 // and double-clicks a faulty element, which opens the object display of interactive conform at
 // that element (the service the plug-in core installs for the reports at start-up). The list of
 // faulty elements shows each error's handle, point and description, group by group. A double
-// click into a drawing that cannot be opened names it and fails the run.
+// click into a drawing that cannot be opened names it and fails the run. Closing the viewer gives
+// the focus back to the settings window's Run.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -358,6 +359,23 @@ TEST(ReportViewerE2E, ALayoutNamedLikeAFixedTabListsItsOwnFaultyElements) {
               std::string::npos)
         << viewed.out.substr(list, 600);
   }
+}
+
+// A report run from the settings window opens its viewer, a modeless window that takes the focus
+// as it shows; closed, it gives the focus back to Run, where the user left it (it was left with
+// no control, so the settings window showed none focused).
+TEST(ReportViewerE2E, ClosingTheViewerGivesTheFocusBackToRun) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                              setup.loginAnswers() + "window 5464\nselect 4162 \"New...\"\nfile \"" +
+                                  (setup / "out/demo.rpt").string() + "\"\nclick 5480\nclick 4208\nfile \"" +
+                                  drawing.string() + "\"\nclose\nwindow 5464\nclick 4181\nwindow 205\nclose\n"
+                                  "window 5464\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::size_t shown = run.out.rfind("window 5464 ");
+  ASSERT_NE(shown, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("  4181 Button \"Run\" (focus)", shown), std::string::npos) << run.out.substr(shown);
 }
 
 }  // namespace

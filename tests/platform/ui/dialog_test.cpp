@@ -290,8 +290,9 @@ TEST(DialogPlacement, APersistentDialogOpensWhereItWasLastMovedWhileVisible) {
 }
 
 // A modeless dialog takes the focus on its first tab stop when it is first shown, not when it
-// is made, taking it from the window that had it; a child page made inside it takes none.
-TEST_F(DialogTest, AModelessDialogTakesTheFocusWhenShown) {
+// is made, and gives it back to the control it took it from when it is hidden or destroyed; a
+// child page made inside it takes none.
+TEST_F(DialogTest, AModelessDialogTakesTheFocusWhenShownAndGivesItBack) {
   CLayerDlg first;
   ASSERT_TRUE(first.CreateModeless());
   EXPECT_EQ(CWnd::GetFocus(), nullptr);
@@ -304,12 +305,17 @@ TEST_F(DialogTest, AModelessDialogTakesTheFocusWhenShown) {
   ASSERT_TRUE(page.Create(kPage, &first));
   EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(IDC_LIST));
 
-  CLayerDlg second;
-  ASSERT_TRUE(second.CreateModeless());
-  EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(IDC_LIST));
-  second.ShowWindow(SW_SHOW);
-  EXPECT_EQ(CWnd::GetFocus(), second.GetDlgItem(IDC_NAME));
-  second.DestroyWindow();
+  for (const bool destroy : {false, true}) {
+    SCOPED_TRACE(destroy ? "destroyed" : "hidden");
+    CLayerDlg second;
+    ASSERT_TRUE(second.CreateModeless());
+    EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(IDC_LIST));
+    second.ShowWindow(SW_SHOW);
+    EXPECT_EQ(CWnd::GetFocus(), second.GetDlgItem(IDC_NAME));
+    if (destroy) second.DestroyWindow();
+    else second.ShowWindow(SW_HIDE);
+    EXPECT_EQ(CWnd::GetFocus(), first.GetDlgItem(IDC_LIST));
+  }
   page.DestroyWindow();
   first.DestroyWindow();
 }
