@@ -147,8 +147,7 @@ void writeChangedDrawing(const fs::path& drawing, const fs::path& changed) {
 
 // One test, holding the gallery's lock, so that no two runs write the gallery's folders at once.
 TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
-  const nwtest::GalleryFolderLock lock(galleryDir());
-  ASSERT_TRUE(lock.held()) << galleryDir();
+  const nwtest::FileLock lock = nwtest::lockGallery(galleryDir());
   const DefaultSetup setup;
   // The login's reference shows one bullet per character of the set-up's password.
   ASSERT_EQ(setup.password("admin").size(), 24u) << "the set-up draws passwords of another length";

@@ -6,9 +6,6 @@
 //   GalleryFolderLock(folder)     held while a test empties, fills and reads a gallery folder
 #pragma once
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <sstream>
@@ -35,29 +32,9 @@ struct GalleryFlowRun {
   int exitCode = -1;
 };
 
-// A gallery lives in the build tree, where two test runs of one build (two CTest processes)
-// would empty and fill it at once: each gallery test holds this lock on it for its whole body,
-// so the runs take turns.
-class GalleryFolderLock {
- public:
-  explicit GalleryFolderLock(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder.parent_path());
-    fd_ = ::open((folder.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX) != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~GalleryFolderLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  GalleryFolderLock(const GalleryFolderLock&) = delete;
-  GalleryFolderLock& operator=(const GalleryFolderLock&) = delete;
-  bool held() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
+// A gallery lives in the build tree, where two test runs of one build would empty and fill it at
+// once: each gallery test holds this lock for its whole body, so the runs take turns.
+inline FileLock lockGallery(const std::filesystem::path& folder) { return FileLock(folder.string() + ".lock"); }
 
 inline GalleryFlowRun runFlow(const DefaultSetup& setup, const GalleryFlow& flow, const std::filesystem::path& folder) {
   GalleryFlowRun run;

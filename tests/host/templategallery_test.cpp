@@ -172,8 +172,7 @@ TEST(TemplateGallery, EveryDialogTemplateIsRegisteredDrawnAndPassesTheChecks) {
   EXPECT_EQ(unregistered, std::vector<std::string>{}) << "each template constant registers itself beside it "
                                                         "(NW_REGISTER_DIALOG_TEMPLATE) in a library this test links";
 
-  const nwtest::GalleryFolderLock lock(galleryDir());
-  ASSERT_TRUE(lock.held()) << galleryDir();
+  const nwtest::FileLock lock = nwtest::lockGallery(galleryDir());
   fs::remove_all(galleryDir());
   fs::create_directories(galleryDir());
   std::vector<std::string> faults;

@@ -1,9 +1,7 @@
 #include "tests/support/pgserver.h"
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -109,23 +107,6 @@ void writeState(const fs::path& stateFile, const fs::path& folder, const std::ve
   fs::rename(written, stateFile);
 }
 
-// Two runs of one build (two CTest processes) share the state file: each step of the fixture
-// reads and rewrites it under this lock.
-class RunLock {
- public:
-  explicit RunLock(const fs::path& stateFile) {
-    const std::string name = stateFile.string() + ".lock";
-    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) throw std::runtime_error("cannot lock " + name);
-  }
-  ~RunLock() { ::close(fd_); }
-  RunLock(const RunLock&) = delete;
-  RunLock& operator=(const RunLock&) = delete;
-
- private:
-  int fd_ = -1;
-};
-
 std::string uniqueDatabaseName() {
   static std::atomic<int> counter{0};
   char random[9];
@@ -162,7 +143,7 @@ const PostgresServer& PostgresServer::shared() {
 }
 
 void PostgresServer::startForRun(const fs::path& stateFile) {
-  const RunLock lock(stateFile);
+  const FileLock lock(stateFile.string() + ".lock");  // two runs of one build share the state file
   std::vector<pid_t> runs = liveRunsNamedIn(stateFile);
   const fs::path folder = fs::exists(stateFile) ? folderNamedIn(stateFile) : fs::path();
   // Another run of this build still using its server: this run joins it.
@@ -186,7 +167,7 @@ void PostgresServer::startForRun(const fs::path& stateFile) {
 }
 
 void PostgresServer::stopForRun(const fs::path& stateFile) {
-  const RunLock lock(stateFile);
+  const FileLock lock(stateFile.string() + ".lock");  // two runs of one build share the state file
   std::vector<pid_t> runs = liveRunsNamedIn(stateFile);
   std::erase(runs, ::getppid());
   if (!runs.empty()) {

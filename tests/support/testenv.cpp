@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -180,5 +181,16 @@ const EditorSavedForm kEditorSavedForms[2] = {
     {"UTF-8 with its mark", [](const std::string& ascii) { return "\xEF\xBB\xBF" + ascii; }},
     {"UTF-16", asUtf16},
 };
+
+FileLock::FileLock(const std::filesystem::path& path) {
+  std::filesystem::create_directories(path.parent_path());
+  fd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0 || ::flock(fd_, LOCK_EX) != 0) {
+    if (fd_ >= 0) ::close(fd_);
+    throw std::runtime_error("cannot lock " + path.string());
+  }
+}
+
+FileLock::~FileLock() { ::close(fd_); }
 
 }  // namespace nwtest

@@ -62,4 +62,18 @@ extern const EditorSavedForm kEditorSavedForms[2];
 // The names of what a folder holds, sorted (to see what a run left behind).
 std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
+// An exclusive lock on `path` (made, with its folder, when missing), held while the object
+// lives: two test runs of one build (two CTest processes) take turns on what they share.
+// Throws std::runtime_error when the lock cannot be taken.
+class FileLock {
+ public:
+  explicit FileLock(const std::filesystem::path& path);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 }  // namespace nwtest
