@@ -2,8 +2,10 @@
 // before R2000 hold none, and a minimal newer file may leave them out. Model space gets "Model"
 // and the current paper space "Layout1" (or the next free "LayoutN"), each with the plot
 // settings and values a new drawing's layouts have, so a certification's layout checksum, the
-// compare and another program reading the saved file all find the layouts they expect. A file
-// of R2000 or later that lacked them gets a note in the repair log.
+// compare and another program reading the saved file all find the layouts they expect. R12
+// holds no objects at all: its drawing gets the named-objects dictionary they are kept in (a
+// save as R12 writes no objects, so the file stays as it was). A file of R2000 or later that
+// lacked them gets a note in the repair log.
 #include <memory>
 #include <string>
 #include <utility>
@@ -50,7 +52,12 @@ std::wstring freeLayoutName(AcDbDatabase& database, std::wstring name) {
 
 void DatabaseImpl::addMissingSpaceLayouts() {
   AcDbDatabase& database = *owner();
-  if (database.namedObjectsDictionaryId().isNull()) return;
+  if (namedObjects.isNull()) {
+    // Owned by none and first among the objects, as a drawing that has one keeps it.
+    namedObjects = addObject(std::make_unique<AcDbDictionary>(), AcDbObjectId(), false);
+    namedObjects.stub()->object->close();
+    objectsOrder.insert(objectsOrder.begin(), namedObjects);
+  }
   std::vector<std::pair<AcDbObjectId, const wchar_t*>> missing;  // record, the new drawing's layout it copies
   for (const auto& space : {std::pair{database.modelSpaceId(), L"Model"}, std::pair{database.paperSpaceId(), L"Layout1"}})
     if (!space.first.isNull() && !hasLayout(space.first)) missing.push_back(space);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,56 @@ TEST(OpenPolylinesE2E, OpenPolylinesOfDrawingsWrittenElsewhereAreFound) {
     }
     EXPECT_EQ(found, (std::vector<std::string>{"PIPES"}));
   }
+}
+
+// An R12 drawing holds no layouts; it is given "Model" and "Layout1" as the CAD program gives
+// every drawing it opens, so the open polylines of its paper space are found in Layout1, as
+// ezdxf places them, where only the model space was looked at. Saved through the host, ezdxf
+// finds each entity in the layout it was in.
+TEST(OpenPolylinesE2E, AnR12DrawingsPaperSpacePolylinesAreFoundInItsPaperLayout) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/paper12.dxf", saved = setup / "out/paper12-saved.dxf";
+  // With "make", writes the drawing first; then prints "open LAYOUT HANDLE" for each open
+  // polyline on PIPES and "layout LAYOUT TYPE…" for each layout, as ezdxf reads the file.
+  const std::string script =
+      "import sys, ezdxf\n"
+      "if len(sys.argv) > 2:\n"
+      "    doc = ezdxf.new('R12')\n"
+      "    msp, psp = doc.modelspace(), doc.layout('Layout1')\n"
+      "    msp.add_polyline2d([(0, 0), (5, 0), (5, 5)], dxfattribs={'layer': 'PIPES'})\n"
+      "    for size in (6, 7):\n"
+      "        psp.add_polyline2d([(0, 0), (size, 0), (size, size)], dxfattribs={'layer': 'PIPES'})\n"
+      "    psp.add_polyline2d([(0, 0), (8, 0), (8, 8)], close=True, dxfattribs={'layer': 'PIPES'})\n"
+      "    psp.add_line((0, 0), (1, 1), dxfattribs={'layer': 'PIPES'})\n"
+      "    doc.saveas(sys.argv[1])\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "for name in doc.layout_names():\n"
+      "    layout = doc.layouts.get(name)\n"
+      "    print('layout', name, *sorted(e.dxftype() for e in layout))\n"
+      "    for e in layout.query('POLYLINE[layer==\"PIPES\"]'):\n"
+      "        if not e.is_closed:\n"
+      "            print('open', name, e.dxf.handle)\n";
+  const auto made = setup.python("paper12.py", script, {drawing.string(), "make"});
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  std::vector<std::string> expected, layouts;
+  std::istringstream lines(made.out);
+  for (std::string line; std::getline(lines, line);) (line.rfind("open ", 0) == 0 ? expected : layouts).push_back(line);
+  ASSERT_EQ(expected.size(), 3u) << made.out;
+
+  std::vector<std::string> found;
+  for (const std::wstring& item : demoreport::ArchivedElements(
+           ReportWithSetting(setup, drawing, "_NORMWRIGHT_CHECKOPENPLINE_LAYER=PIPES"), L"PlineItem"))
+    found.push_back("open " + Leaf(item, L"Layout") + " " + Leaf(item, L"Handle"));
+  std::sort(found.begin(), found.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+
+  const auto run = setup.host({"-c", "SAVEAS", drawing.string()}, "file \"" + saved.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto again = setup.python("paper12.py", script, {saved.string()});
+  ASSERT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(again.out, made.out);
+  EXPECT_EQ(nwtest::dxfAudit(saved).exitCode, 0);
 }
 
 }  // namespace
