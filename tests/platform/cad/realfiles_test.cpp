@@ -2,11 +2,13 @@
 // saves as a file ezdxf reads with a clean audit, and keeps what ezdxf sees of its entities.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dblayoutmanager.h"
 #include "platform/cad/dbmain.h"
+#include "platform/cad/dxf/dxfio.h"
 #include "platform/win/codepage.h"
 #include "tests/support/testenv.h"
 
@@ -93,15 +95,28 @@ TEST(RealFiles, QuirksAreRefusedClearlyOrReadWhole) {
   }
 }
 
-// Files before R2000 hold no layouts, and a minimal newer one may leave them out: opened, each
-// has "Model" for model space and "Layout1" for paper space, as the host gives them, and only
-// the newer file, which should have had them, gets a note.
+// Files before R2000 hold no layouts (R12 not even the dictionary they are kept in), and a
+// minimal newer one may leave them out: opened, each has "Model" for model space and "Layout1"
+// for paper space, as the host gives them, and only the newer file, which should have had
+// them, gets a note. Written as R12 again, the drawing has no objects: R12 has none.
 TEST(RealFiles, DrawingsWithoutLayoutsAreGivenModelAndLayout1) {
-  const std::pair<const char*, bool> drawings[] = {{"small_r13.dxf", false}, {"small_r14.dxf", false}, {"Minimal_DXF_AC1021.dxf", true}};
-  for (const auto& [name, noted] : drawings) {
-    SCOPED_TRACE(name);
+  nwtest::TempDir dir;
+  const std::filesystem::path r12 = dir / "r12.dxf";
+  nwtest::writeText(dir / "make_r12.py", R"(import sys, ezdxf
+doc = ezdxf.new('R12')
+doc.modelspace().add_line((0, 0), (1, 0))
+doc.layout('Layout1').add_line((0, 0), (0, 1))
+doc.saveas(sys.argv[1])
+)");
+  ASSERT_EQ(nwtest::runPython(dir / "make_r12.py", {r12.string()}).exitCode, 0);
+  const std::pair<std::filesystem::path, bool> drawings[] = {{r12, false},
+                                                             {nwtest::corpusDir() / "small_r13.dxf", false},
+                                                             {nwtest::corpusDir() / "small_r14.dxf", false},
+                                                             {nwtest::corpusDir() / "Minimal_DXF_AC1021.dxf", true}};
+  for (const auto& [path, noted] : drawings) {
+    SCOPED_TRACE(path.filename().string());
     AcDbDatabase db(false, true);
-    ASSERT_EQ(db.readDwgFile((nwtest::corpusDir() / name).wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
+    ASSERT_EQ(db.readDwgFile(path.wstring().c_str()), Acad::eOk) << nw::toUtf8(db.nwLastError());
     EXPECT_EQ(acdbGetLayoutManager()->countLayouts(&db), 2);
     for (const auto& [layoutName, space] : {std::pair{L"Model", db.modelSpaceId()}, std::pair{L"Layout1", db.paperSpaceId()}}) {
       AcDbLayout* layout = nullptr;
@@ -111,6 +126,10 @@ TEST(RealFiles, DrawingsWithoutLayoutsAreGivenModelAndLayout1) {
       layout->close();
     }
     EXPECT_EQ(db.nwRepairLog().size(), noted ? 2u : 0u);
+    if (path != r12) continue;
+    const std::string text = nw::cad::DxfWriter::write(db.nwImpl(), "AC1009");
+    for (const char* absent : {"OBJECTS", "DICTIONARY", "LAYOUT", "BLOCK_RECORD", "Layout1"})
+      EXPECT_EQ(text.find(absent), std::string::npos) << absent;
   }
 }
 
