@@ -155,12 +155,15 @@ TEST(BlocksLoad, BlocksAcrossThePiecesReadAheadComeOutAsTheDrawingWritesThem) {
     EXPECT_EQ(end.handle().value(), last.end);
   }
 
+  // The file holds no objects, so its spaces are given their layouts, each with a note.
   const std::vector<std::wstring> repairs = db.nwRepairLog();
-  ASSERT_EQ(repairs.size(), 2u);
+  ASSERT_EQ(repairs.size(), 4u);
   EXPECT_NE(repairs[0].find(L"block \"Missing\" has no block record; one was added"), std::wstring::npos) << nw::toUtf8(repairs[0]);
   EXPECT_NE(repairs[1].find(L"handle " + nw::cad::wide(nw::dxf::handleText(reused)) + L" is used twice; the later LINE gets a new handle"),
             std::wstring::npos)
       << nw::toUtf8(repairs[1]);
+  EXPECT_NE(repairs[2].find(L"no layout for model space; layout \"Model\" was added"), std::wstring::npos) << nw::toUtf8(repairs[2]);
+  EXPECT_NE(repairs[3].find(L"no layout for paper space; layout \"Layout1\" was added"), std::wstring::npos) << nw::toUtf8(repairs[3]);
 }
 
 }  // namespace
