@@ -123,6 +123,35 @@ TEST(CertificationE2E, ACertifiedDrawingVerifiesAfterAReloadAndFailsOnceAnEntity
   }
 }
 
+// An R12 drawing, which holds no layout objects, is read as the CAD program opens it, with a
+// model space and a paper layout: it is certified, verifies after a reload and fails once its
+// line moves, where the layout checksum could not be made ("file checksum is not calculated")
+// and the command still ended as done.
+TEST(CertificationE2E, AnR12DrawingIsCertifiedAndVerified) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup / "in/old.dxf";
+  fs::create_directories(drawing.parent_path());
+  const auto made = nwtest::runProgram(
+      "/usr/bin/python3", {"-c", "import sys, ezdxf\nd = ezdxf.new('R12')\nd.modelspace().add_line((0, 0), (10, 0))\n"
+                           "d.saveas(sys.argv[1])", drawing.string()});
+  ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+  const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "_watermark Create", "--save-as",
+                               (setup / "out/certified").string()},
+                              setup.loginAnswers("admin") +
+                                  "window 4003\nclick IDOK\nmsgbox ok \"Settings conformance\"\n"
+                                  "prompt \"150,10\"\nprompt \"\"\nprompt \"\"\nprompt \"\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("checksum is not calculated"), std::string::npos) << run.out;
+  const fs::path certified = setup / "out/certified/old.dxf";
+  const auto reloaded = setup.host({certified.string(), "-c", "_watermark VErify"});
+  EXPECT_EQ(reloaded.exitCode, 0) << reloaded.out << reloaded.err;
+  EXPECT_NE(reloaded.out.find(kVerified), std::string::npos) << reloaded.out;
+  const auto moved = setup.host({certified.string(), "-c", "MOVE", "-c", "_watermark VErify"},
+                                "pick " + FirstLineHandle(certified) + "\nprompt \"0,0,0\"\nprompt \"1,1\"\n");
+  EXPECT_EQ(moved.exitCode, 1) << moved.out << moved.err;
+  EXPECT_NE(moved.out.find(kModified), std::string::npos) << moved.out;
+}
+
 // Verifying a drawing that holds no watermark, one never certified or one whose watermark another
 // program took out (ezdxf), verifies nothing: the command says so and fails, so a script does not
 // take the drawing for certified.
