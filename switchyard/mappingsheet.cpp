@@ -117,13 +117,14 @@ BOOL CCMSheet::OnInitDialog() {
   // The template's font is the pages'; the tabs and the Save and Cancel buttons are the sheet's
   // own, in the property sheet's font.
   sheetFont_.CreateFontW(-nw::ui::fontPixelHeight(8), L"MS Shell Dlg");
+  SetFont(&sheetFont_, FALSE);
   for (const int id : {static_cast<int>(kTabs), IDOK, IDCANCEL}) GetDlgItem(id)->SetFont(&sheetFont_, FALSE);
   auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabs));
   for (std::size_t tab = 0; tab < tabPages_.size(); ++tab)
     tabs->InsertItem(static_cast<int>(tab), tabPages_[tab]->spec().caption);
   auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kList));
   list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
-  dynamic_cast<CEdit*>(GetDlgItem(kHelpEdit))->SetReadOnly(TRUE);
+  LayoutSheet();
   tips_.AddTool(GetDlgItem(IDOK), 5001);
   tips_.AddTool(GetDlgItem(IDCANCEL), 5002);
   tabs->SetCurSel(currentTab_);
@@ -131,6 +132,39 @@ BOOL CCMSheet::OnInitDialog() {
   LoadOrSave(true);
   m_nChangeFlags = 0;
   return TRUE;
+}
+
+// The help area and the bottom row, in pixels from the window's outer edges and the client
+// area's bottom, whatever the template's font.
+void CCMSheet::LayoutSheet() {
+  RECT window{};
+  GetWindowRect(&window);
+  POINT outer{window.left, window.top};
+  ScreenToClient(&outer);
+  RECT client{};
+  GetClientRect(&client);
+  const int windowWidth = window.right - window.left;
+  const int left = outer.x + 7;
+  const int right = outer.x + windowWidth - 7;
+  const int buttonWidth = (windowWidth - 14) / 6;
+  auto heightOf = [](const CWnd* control) {
+    RECT rect{};
+    control->GetWindowRect(&rect);
+    return rect.bottom - rect.top;
+  };
+  CWnd* save = GetDlgItem(IDOK);
+  CWnd* cancel = GetDlgItem(IDCANCEL);
+  const int top = client.bottom - 4 - heightOf(save);
+  save->MoveWindow(left, top, buttonWidth, heightOf(save));
+  cancel->MoveWindow(right - buttonWidth, top, buttonWidth, heightOf(cancel));
+  auto* help = dynamic_cast<CEdit*>(GetDlgItem(kHelpEdit));
+  help->ModifyStyleEx(0, WS_EX_CLIENTEDGE);
+  help->MoveWindow(left, top - 68, windowWidth - 14, 60);
+  help->SetReadOnly(TRUE);
+  CWnd* label = GetDlgItem(kHelpLabel);
+  label->MoveWindow(left, top - 68 - 16, windowWidth - 14, 12);
+  CFont* font = TheApp().GetHelpFont(this);
+  for (CWnd* control : {static_cast<CWnd*>(help), label}) control->SetFont(font, FALSE);
 }
 
 void CCMSheet::showPage(int tab) {

@@ -132,6 +132,7 @@ BOOL CDialog::CreateModeless(CWnd* parent) {
   result_ = -1;
   focusOnShow_ = false;
   focusBefore_ = nullptr;
+  focusSaved_ = nullptr;
   const BOOL defaultFocus = OnInitDialog();
   if (m_hWnd == nullptr) return FALSE;
   focusOnShow_ = defaultFocus != FALSE && (GetStyle() & WS_CHILD) == 0;
@@ -142,24 +143,36 @@ BOOL CDialog::CreateModeless(CWnd* parent) {
 
 void CDialog::onShowChange(bool shown) {
   if (!shown) {
+    if (!modal_ && (GetStyle() & WS_CHILD) == 0) {
+      // Shown again, it takes the focus back to the control that had it, as Windows' dialog
+      // manager does when the window is activated again.
+      CWnd* focus = CWnd::GetFocus();
+      if (contains(focus)) focusSaved_ = focus->GetSafeHwnd();
+      focusOnShow_ = true;
+    }
     if (const HWND back = focusToGiveBack()) CWnd::FromHandle(back)->SetFocus();
     return;
   }
   if (!focusOnShow_) return;
   focusOnShow_ = false;
   CWnd* before = CWnd::GetFocus();
-  focusFirstTabStop();
+  CWnd* saved = CWnd::FromHandle(focusSaved_);
+  if (saved != nullptr && saved != this && contains(saved) && saved->IsWindowVisible() && saved->IsWindowEnabled())
+    saved->SetFocus();
+  else
+    focusFirstTabStop();
   focusBefore_ = before != nullptr ? before->GetSafeHwnd() : nullptr;
 }
 
+bool CDialog::contains(const CWnd* window) const {
+  for (; window != nullptr; window = window->GetParent())
+    if (window == this) return true;
+  return false;
+}
+
 HWND CDialog::focusToGiveBack() const {
-  const auto inside = [this](const CWnd* window) {
-    for (; window != nullptr; window = window->GetParent())
-      if (window == this) return true;
-    return false;
-  };
   CWnd* back = CWnd::FromHandle(focusBefore_);
-  return back != nullptr && !inside(back) && inside(CWnd::GetFocus()) ? focusBefore_ : nullptr;
+  return back != nullptr && !contains(back) && contains(CWnd::GetFocus()) ? focusBefore_ : nullptr;
 }
 
 BOOL CDialog::DestroyWindow() {

@@ -11,7 +11,10 @@
 // control: a modal one before it shows, a top-level modeless one when it is first shown (a child
 // page leaves the focus to the dialog it stands in); the modeless one gives the focus back to the
 // window it took it from when it is hidden or destroyed with the focus inside it, as Windows
-// activates the window before it again. A template's
+// activates the window before it again. Shown again, a top-level modeless dialog takes the focus
+// back to the control that had it when it was hidden (its first tab stop when that control is
+// gone, hidden or disabled, or the focus was elsewhere), as Windows' dialog manager does when the
+// window is activated again. A template's
 // menu is loaded with the window and shown in its rendering. The template's font (its face at
 // its point size, at 96 dots per inch) is the dialog's and every template control's (GetFont), and
 // its base units convert the template's dialog units (MapDialogRect too).
@@ -71,6 +74,8 @@ class CDialog : public CWnd {
   // The window the focus went back to, were it to leave this dialog now: the one it came from
   // while it is inside this dialog and that window still exists; null otherwise.
   HWND focusToGiveBack() const;
+  // True for this dialog and the windows inside it.
+  bool contains(const CWnd* window) const;
 
   const nw::ui::DialogTemplate* template_ = nullptr;
   CMenu menu_;
@@ -83,5 +88,6 @@ class CDialog : public CWnd {
   bool ended_ = false;
   bool focusOnShow_ = false;
   HWND focusBefore_ = nullptr;  // where the focus was when this modeless dialog took it
+  HWND focusSaved_ = nullptr;   // the control inside it that had the focus when it was hidden
   int result_ = -1;
 };

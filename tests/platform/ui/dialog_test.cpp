@@ -319,3 +319,38 @@ TEST_F(DialogTest, AModelessDialogTakesTheFocusWhenShownAndGivesItBack) {
   page.DestroyWindow();
   first.DestroyWindow();
 }
+
+// Shown again, a modeless dialog takes the focus back to the control that had it when it was
+// hidden, or its first tab stop when that control can no longer take it, and gives it back again
+// when it is hidden; a page inside it takes none.
+TEST_F(DialogTest, AModelessDialogShownAgainTakesTheFocusBackToItsControl) {
+  struct Case {
+    const char* name;
+    bool disableTheControl;
+    int expected;
+  };
+  for (const Case& c : {Case{"the control that had it", false, IDC_LIST}, Case{"disabled meanwhile", true, IDC_NAME}}) {
+    SCOPED_TRACE(c.name);
+    CLayerDlg owner;
+    ASSERT_TRUE(owner.CreateModeless());
+    owner.ShowWindow(SW_SHOW);
+    owner.GetDlgItem(IDC_ADD)->SetFocus();
+    CLayerDlg dialog;
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.ShowWindow(SW_SHOW);
+    dialog.GetDlgItem(IDC_LIST)->SetFocus();
+    CDialog page;
+    static constexpr nw::ui::DialogTemplate kPage{301, L"", WS_CHILD | WS_VISIBLE, 0, 0, 192, 124, kLayerControls};
+    ASSERT_TRUE(page.Create(kPage, &dialog));
+    dialog.ShowWindow(SW_HIDE);
+    EXPECT_EQ(CWnd::GetFocus(), owner.GetDlgItem(IDC_ADD));
+    if (c.disableTheControl) dialog.GetDlgItem(IDC_LIST)->EnableWindow(FALSE);
+    dialog.ShowWindow(SW_SHOW);
+    EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(c.expected));
+    dialog.ShowWindow(SW_HIDE);
+    EXPECT_EQ(CWnd::GetFocus(), owner.GetDlgItem(IDC_ADD));
+    page.DestroyWindow();
+    dialog.DestroyWindow();
+    owner.DestroyWindow();
+  }
+}
