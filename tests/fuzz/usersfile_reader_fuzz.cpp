@@ -78,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // and one the signed file began with would be taken off again, so none is left at its start.
   std::wstring text = nw::fromTextFileBytes(input);
   while (text.starts_with(L'\uFEFF')) text.erase(0, 1);
+  // The signed file is UTF-8, in which a unit no character stands for (a lone surrogate of a
+  // broken UTF-16 input) reads back as another: the lines are signed as they will be read.
+  text = nw::fromTextFileBytes(nw::toUtf8(text));
   int lines = 0;
   const std::string signedText = nw::toUtf8(Signed(text, lines));
   const auto signedFile = nwfuzz::WriteInputFile("signed.pwl", signedText);
