@@ -238,16 +238,13 @@ TEST(Drafting, ABlockFeatureWithoutABlockNameInsertsTheBlockChosenInSelectBlock)
 // A block chosen in Select Block that the drawing already defines differently is the library's
 // only after the user's Yes to replacing it, as for a block the feature names: the question is
 // asked while the library is no longer held open by the dialog, and No inserts the drawing's own
-// definition. The library is a copy of the installed one: the comparison reads it unshared, so
-// another drafter reading the same file at that moment would make the two count as equal.
+// definition.
 TEST(Drafting, ABlockChosenInSelectBlockThatTheDrawingDefinesOtherwiseIsReplacedOnlyAfterYes) {
   const nwtest::DefaultSetup setup;
-  const fs::path library = setup / "in/DemoBlocks.dxf";
-  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", library);
   setup.standardsSql("INSERT INTO Table_Demo SELECT 'Any valve', Description, Flags, Type, 8, ParentId, Match_Types, "
                      "Special_Flags, ElmType_Info, Extra_Info, replace(UserKeyin1, 'active cell VALVE;attach library "
-                     "DemoBlocks;', 'attach library " + library.string() + ";normwright draftcmd selectcell;'), "
-                     "UserKeyin2, UserKeyin3, UserKeyin4, Icon_Name FROM Table_Demo WHERE Feature = 'Valves';");
+                     "DemoBlocks;', 'attach library DemoBlocks;normwright draftcmd selectcell;'), UserKeyin2, UserKeyin3, "
+                     "UserKeyin4, Icon_Name FROM Table_Demo WHERE Feature = 'Valves';");
   const auto drawing = setup.newDrawing("own.dxf");
   const auto made = nwtest::runProgram(
       "/usr/bin/python3", {"-c", "import sys, ezdxf\nd = ezdxf.readfile(sys.argv[1])\nd.blocks.new('VALVE').add_circle((0, 0), 3)\n"
