@@ -1494,8 +1494,8 @@ TEST(BatchConformE2E, DeletedElementsLeaveNoGroupOrDrawOrderNamingThem) {
 
 // A deleted dimension takes its anonymous block with it when the drawing is saved, as the CAD
 // program drops such a block; a dimension's block still named elsewhere stays: that of the
-// dimension left, one an insert in another block names, one a line's extended data points at
-// and one an entry of a dictionary points at. Nothing of the saved file points at
+// dimension left, and those of deleted dimensions that an insert in another block names, a
+// line's extended data points at or an entry of a dictionary points at. Nothing of the saved file points at
 // what is gone, and ezdxf's strict audit is clean.
 TEST(BatchConformE2E, ADeletedDimensionLeavesNoBlockOfItsOwnBehind) {
   const nwtest::DefaultSetup setup;
@@ -1505,11 +1505,13 @@ TEST(BatchConformE2E, ADeletedDimensionLeavesNoBlockOfItsOwnBehind) {
       "import sys, ezdxf\ndoc = ezdxf.new('R2018', setup=True)\nmsp = doc.modelspace()\ndoc.layers.add('JUNK', color=3)\n"
       "gone = msp.add_linear_dim(base=(0, 3), p1=(0, 0), p2=(10, 0), dxfattribs={'layer': 'JUNK'})\ngone.render()\n"
       "kept = msp.add_linear_dim(base=(0, 13), p1=(0, 10), p2=(10, 10))\nkept.render()\n"
-      "held = doc.blocks.new_anonymous_block(type_char='D')\nheld.add_line((0, 0), (1, 1))\n"
-      "doc.blocks.new('HOLDER').add_blockref(held.name, (0, 0))\n"
-      "xdata = doc.blocks.new_anonymous_block(type_char='D')\nxdata.add_line((0, 0), (1, 1))\ndoc.appids.add('KEEPER')\n"
+      "def junk(y):\n"
+      "    made = msp.add_linear_dim(base=(0, y + 3), p1=(0, y), p2=(10, y), dxfattribs={'layer': 'JUNK'})\n"
+      "    made.render()\n    return doc.blocks.get(made.dimension.dxf.geometry)\n"
+      "held = junk(30)\ndoc.blocks.new('HOLDER').add_blockref(held.name, (0, 0))\n"
+      "xdata = junk(40)\ndoc.appids.add('KEEPER')\n"
       "msp.add_line((0, 20), (1, 20)).set_xdata('KEEPER', [(1005, xdata.block_record.dxf.handle)])\n"
-      "listed = doc.blocks.new_anonymous_block(type_char='D')\nlisted.add_line((0, 0), (1, 1))\n"
+      "listed = junk(50)\n"
       "keeper = doc.objects.add_dictionary(owner=doc.rootdict.dxf.handle)\ndoc.rootdict['KEEPER'] = keeper\n"
       "record = doc.objects.add_xrecord(owner=keeper.dxf.handle)\nrecord.reset([(340, listed.block_record.dxf.handle)])\n"
       "keeper['HELD'] = record\n"
@@ -1526,7 +1528,7 @@ TEST(BatchConformE2E, ADeletedDimensionLeavesNoBlockOfItsOwnBehind) {
   const auto run = BatchConformReport(
       setup, {drawing},
       "click 5526\nmenu 5534\nselect 1000 \"Dimension: Object type: Dimension, Layer: JUNK,Color: ByLayer, "
-      "Weight: ByLayer, Style: BYLAYER (1)\"\nclick 4723\n",
+      "Weight: ByLayer, Style: BYLAYER (4)\"\nclick 4723\n",
       false, "", {}, "window 218\nclose\n");
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   const auto saved = setup.python(
