@@ -182,7 +182,8 @@ class CDcResultDlg : public CDialog {
   void FollowRenamedDrawing(bool one, const CString& name);
   void ReportFailedSave(const CString& why);
   // The drawing's document when it is open, after the history-clearing question; null when
-  // it is closed or the user said No.
+  // it is closed or the user said No. The caller clears the merge history once the drawing is
+  // saved: a save cancelled or failed leaves the merges undoable.
   AcApDocument* DocumentToSave(const CString& fileName);
   void MergeAction(std::uint32_t operation);
   static CString MergeItemText(const DcMergeItem& item);

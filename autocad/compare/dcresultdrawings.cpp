@@ -96,14 +96,12 @@ AcApDocument* CDcResultDlg::DocumentToSave(const CString& fileName) {
     return nullptr;
   }
   highlighter_.Clear();
-  if (mergeHistory_.GroupCount() > 0) {
-    if (::MessageBox(nullptr,
-                     L"Saving file will clear undo history.\r\nIt means that you will not be able to undo changes made "
-                     L"prior to file saving.\r\nAre you sure you want to continue ?",
-                     kTitle, MB_YESNO) != IDYES)
-      return nullptr;
-    mergeHistory_.Clear();
-  }
+  if (mergeHistory_.GroupCount() > 0 &&
+      ::MessageBox(nullptr,
+                   L"Saving file will clear undo history.\r\nIt means that you will not be able to undo changes made "
+                   L"prior to file saving.\r\nAre you sure you want to continue ?",
+                   kTitle, MB_YESNO) != IDYES)
+    return nullptr;
   return document;
 }
 
@@ -124,7 +122,11 @@ void CDcResultDlg::SaveDrawing(bool one, bool cancelCommand) {
     ActivateWithDatabase(document);
     CString failure;
     if (!SendComCommand(L"_QSAVE ", &failure)) failure = fileName + L" is not the current drawing.";
-    if (!failure.IsEmpty()) ReportFailedSave(failure);
+    if (!failure.IsEmpty()) {
+      ReportFailedSave(failure);
+      return;
+    }
+    mergeHistory_.Clear();
   } catch (...) {
   }
 }
@@ -150,6 +152,7 @@ void CDcResultDlg::SaveDrawingAs(bool one) {
       ReportFailedSave(document->database()->nwLastError().c_str());
       return;
     }
+    mergeHistory_.Clear();
     // The document is the new file from now on, as after a save under another name.
     document->nwRename(name.GetString());
   } catch (...) {

@@ -503,6 +503,39 @@ TEST(CompareE2E, AMergeThatCannotBeSavedSaysSoAndFailsTheRun) {
     }
 }
 
+// A save that does not happen leaves the merges undoable: Save File One As cancelled in its file
+// dialog, or refused because the name chosen is drawing two's (open in the compare), and the
+// copy is then undone. Drawing one saved afterwards is as it was, drawing two untouched.
+TEST(CompareE2E, ASaveThatDoesNotHappenKeepsTheMergesUndoable) {
+  struct Case {
+    const char* name;
+    bool twosName;  // the file chosen is drawing two's, else the dialog is cancelled
+    int exitCode;
+  };
+  for (const Case& test : {Case{"cancelled", false, 0}, Case{"drawing two's name", true, 1}}) {
+    SCOPED_TRACE(test.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path one = setup / "in/one.dxf";
+    const fs::path two = setup / "in/two.dxf";
+    const fs::path before = setup / "out/one-before.dxf";
+    WriteMergePair(one, two);
+    fs::copy_file(one, before);
+    const std::string twoText = nwtest::readText(two);
+    const std::string chosen =
+        test.twosName ? "file \"" + two.string() + "\"\nmsgbox yes \"already exists\"\nmsgbox ok \"the drawing is open\"\n"
+                      : std::string("file cancel\n");
+    const auto run = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+        CompareAnswers(setup, one, two,
+                       "select 5217 5\nclick 5215\nclick 5230\nmenu \"Save File One As ...\"\nmsgbox yes \"Saving file\"\n" +
+                           chosen + "window 5170\nclick 4443\nclick 5230\nmenu \"Save File One\"\nwindow 5170\nshow\nclose\n"));
+    EXPECT_EQ(run.exitCode, test.exitCode) << run.out << run.err;
+    EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
+    EXPECT_EQ(nwtest::dxfCompare(before, one).out, "appids record 'Normwright' is new in the saved file\n");
+    EXPECT_EQ(nwtest::readText(two), twoText);
+  }
+}
+
 // A dimension copied into a drawing that has dimensions of its own brings its picture as a new
 // anonymous block; the drawing's own dimensions keep theirs. Each drawing's dimension (style
 // MYDIM) draws its dimension lines in its own colour, 1 in drawing one and 3 in drawing two.
