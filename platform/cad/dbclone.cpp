@@ -16,6 +16,7 @@
 #include "platform/cad/dbnamerefs.h"
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
+#include "platform/cad/dxf/dxfclasses.h"
 #include "platform/cad/dxf/dxfio.h"
 #include "platform/cad/dxf/dxftags.h"
 #include "platform/cad/dxf/sidebyside.h"
@@ -159,9 +160,16 @@ class DeepCloner : private CopyIdTranslator {
   std::uint16_t destNameOf(const AcDbStub* source) {
     if (source->dxfName >= destNames_.size()) destNames_.resize(source->dxfName + 1, kNoName);
     std::uint32_t& index = destNames_[source->dxfName];
-    if (index == kNoName) index = dest_.nameIndex(source_.dxfNameOf(source));
+    if (index == kNoName) {
+      index = dest_.nameIndex(source_.dxfNameOf(source));
+      if (crossDatabase()) carryClassEntry(source_.dxfNameOf(source));
+    }
     return static_cast<std::uint16_t>(index);
   }
+  // The source's CLASSES entry of a DXF name the destination lists no class of goes with the
+  // first copy of that name: a reader needs it for objects of a class it does not know (kept as
+  // proxies). The built-in classes the writer lists itself, with their counts, are left to it.
+  void carryClassEntry(const std::string& dxfName);
   void bindNamedRecords(AcDbObject& clone);
   // The DXF groups of a copy that name records, and the tables they name, in binding order.
   using NamedGroups = boost::container::static_vector<std::pair<int, TableKind>, 5>;
@@ -713,6 +721,35 @@ DeepCloner::NamedGroups DeepCloner::namedRecordGroups(const AcDbObject& clone) {
   for (const int code : {8, 6, 7, 3, 2})
     if (const auto kind = namedRecordTable(dxfName, entity, false, code)) named.push_back({code, *kind});
   return *(known = named);
+}
+
+namespace {
+
+// Where the CLASS entry of `dxfName` begins in a CLASSES section's groups and where it ends
+// (both the size when there is none).
+std::pair<std::size_t, std::size_t> classEntry(const GroupList& classes, std::string_view dxfName) {
+  for (std::size_t begin = 0; begin < classes.size(); ++begin) {
+    if (classes[begin].code != 0) continue;
+    std::size_t end = begin + 1;
+    bool named = false;
+    for (; end < classes.size() && classes[end].code != 0; ++end)
+      if (classes[end].code == 1 && sameName(classes[end].value.view(), dxfName)) named = true;
+    if (named) return {begin, end};
+    begin = end - 1;
+  }
+  return {classes.size(), classes.size()};
+}
+
+}  // namespace
+
+void DeepCloner::carryClassEntry(const std::string& dxfName) {
+  if (classEntry(dest_.classes, dxfName).first != dest_.classes.size()) return;
+  const auto builtins = dxf::builtinClasses();
+  if (std::any_of(builtins.begin(), builtins.end(), [&](const dxf::BuiltinClass& cls) { return sameName(cls.dxfName, dxfName); }))
+    return;
+  const auto [begin, end] = classEntry(source_.classes, dxfName);
+  dest_.classes.insert(dest_.classes.end(), source_.classes.begin() + static_cast<std::ptrdiff_t>(begin),
+                       source_.classes.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 void DeepCloner::bindNamedRecords(AcDbObject& clone) {

@@ -536,6 +536,42 @@ TEST(CompareE2E, ASaveThatDoesNotHappenKeepsTheMergesUndoable) {
   }
 }
 
+// An element of a class no application here knows (kept as a proxy) copied into a drawing that
+// has no such class: the saved drawing lists the class as drawing two does, as a reader needs
+// every object's class to read it.
+TEST(CompareE2E, AnElementOfAnUnknownClassTakesItsClassAlong) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  const std::string script =
+      "import sys, ezdxf\n"
+      "from ezdxf.entities.dxfclass import DXFClass\n"
+      "ezdxf.new('R2018').saveas(sys.argv[1])\n"
+      "doc = ezdxf.new('R2018')\n"
+      "cls = DXFClass.new(doc=doc)\n"
+      "cls.update_dxf_attribs({'name': 'PIPERUN', 'cpp_class_name': 'PipeRun', 'app_name': 'PipeApp', 'flags': 1,\n"
+      "                        'was_a_proxy': 0, 'is_an_entity': 1})\n"
+      "doc.classes.register(cls)\n"
+      "handle = doc.modelspace().add_line((5, 5), (6, 6)).dxf.handle\n"
+      "doc.saveas(sys.argv[2])\n"
+      "text = open(sys.argv[2]).read().replace('  0\\nLINE\\n  5\\n%s\\n' % handle, '  0\\nPIPERUN\\n  5\\n%s\\n' % handle)\n"
+      "open(sys.argv[2], 'w').write(text.replace('AcDbLine\\n 10\\n5.0', 'PipeRun\\n 10\\n5.0'))\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+                              CompareAnswers(setup, one, two, CopyRowAndSaveOne(0) + "close\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "for path in sys.argv[1:]:\n"
+      "    doc = ezdxf.readfile(path)\n"
+      "    print([e.dxftype() for e in doc.modelspace()],\n"
+      "          [(c.dxf.cpp_class_name, c.dxf.app_name, c.dxf.flags, c.dxf.is_an_entity) for c in doc.classes\n"
+      "           if c.dxf.name == 'PIPERUN'])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string(), two.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "['PIPERUN'] [('PipeRun', 'PipeApp', 1, 1)]\n['PIPERUN'] [('PipeRun', 'PipeApp', 1, 1)]\n");
+}
+
 // A dimension copied into a drawing that has dimensions of its own brings its picture as a new
 // anonymous block; the drawing's own dimensions keep theirs. Each drawing's dimension (style
 // MYDIM) draws its dimension lines in its own colour, 1 in drawing one and 3 in drawing two.
