@@ -136,10 +136,11 @@ TEST(BlockAttReportE2E, AConstantAttributeAndTwoAttributesOfOneTagAreReportedWit
 // Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no
 // value, a signed figure, "=1+1") are the cells' texts in the exported workbook as the drawing
 // holds them, with no apostrophe in them: the apostrophe the export puts before them is the
-// cells' prefix, which keeps them text when the user edits them, as in Excel.
+// cells' prefix, which keeps them text when the user edits them, as in Excel. A value that
+// begins with an apostrophe keeps it, where the cell took it for its prefix and showed the rest.
 TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsThem) {
   const nwtest::DefaultSetup setup;
-  const std::vector<std::string> values = {"-", "+45 1234", "=1+1", "@home", "D1"};
+  const std::vector<std::string> values = {"-", "+45 1234", "=1+1", "@home", "'quoted", "D1"};
   const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", values);
   const fs::path workbook = setup / "home/data/Normwright/temp.xlsx";
   const auto run = RunReport(setup, {drawing}, "click 5501\n");
@@ -157,7 +158,8 @@ TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsTh
     const std::string cell = dump.out.substr(keyStart, at - keyStart);
     EXPECT_EQ(quoted.find(cell) != std::string::npos, value != "D1") << value << " at " << cell << "\n" << dump.out;
   }
-  EXPECT_EQ(dump.out.find(": \"'"), std::string::npos) << dump.out;
+  // Only the value that begins with an apostrophe keeps one; the others' prefixes are no text.
+  EXPECT_EQ(dump.out.find(": \"'"), dump.out.find(": \"'quoted\"")) << dump.out;
   EXPECT_EQ(dump.out.find("\"formulas\": [\n"), std::string::npos) << "a cell holds a formula\n" << dump.out;
 }
 
