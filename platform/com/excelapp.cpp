@@ -239,6 +239,11 @@ bool ExcelWorkbook::save(const std::wstring& path) {
 }
 
 bool ExcelWorkbook::saveThroughModule(const std::wstring& path) {
+  // A read-only file stops SaveAs, as the workbook's file attribute does in Excel.
+  if (const std::string why = nw::whyNotWritable(nw::pathFromWide(path)); !why.empty()) {
+    saveError_ = "cannot write \"" + utf8(path) + "\": " + why;
+    return false;
+  }
   if (!openedFrom_.empty()) {
     std::vector<const ExcelWorksheet*> sheets;
     for (const auto& sheet : sheets_) sheets.push_back(sheet.get());

@@ -7,8 +7,10 @@
 // - The workbook is a model held in memory; SaveAs writes it as an OOXML workbook with
 //   libxlsxwriter, whatever the file's extension, or, for a workbook opened from a file, into
 //   that file's package (xlsxtemplate.h), keeping its cells, styles and macros. Either way the
-//   file is replaced whole or not at all; a failed save says why (saveError). Texts are stored as literal text, never as
-//   formulas: a value that begins with "=" stays that text (as if every cell had the text format).
+//   file is replaced whole or not at all; a failed save says why (saveError), and a read-only file
+//   or a folder in its place is refused before anything is written, as Excel's SaveAs refuses
+//   one. Texts are stored as literal text, never as formulas: a value that begins with "=" stays
+//   that text (as if every cell had the text format).
 //   A text value that begins with an apostrophe is, as in Excel, the text after it with the
 //   apostrophe as the cell's prefix: the cell gets the text number format, so it stays text when
 //   the user edits it. A cell keeps at most Excel's 32,767 characters of a text.
