@@ -24,7 +24,7 @@ using nw::com::ExcelValueBlock;
 
 constexpr const wchar_t* kWorkingCopyName = L"temp.xlsx";
 
-ExcelValue Cell(const CString& text) { return text.IsEmpty() ? ExcelValue{} : ExcelValue{SpreadsheetSafeText(text).str()}; }
+ExcelValue Cell(const CString& text) { return text.IsEmpty() ? ExcelValue{} : ExcelValue{WorkbookCellText(text).str()}; }
 
 // The list's rows as it shows them, one text per column.
 TextTable ListRows(const CListCtrl& list) {

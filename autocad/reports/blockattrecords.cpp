@@ -37,6 +37,12 @@ std::wstring ListElement(const wchar_t* tag, const wchar_t* itemTag, const std::
   return MakeTaggedValue(tag, children);
 }
 
+// Whether an element of `tag` begins in `text` and never ends: the file was cut short there.
+bool CutShort(const std::wstring& text, const std::wstring& tag) {
+  const std::size_t opening = text.find(L"<" + tag + L">");
+  return opening != std::wstring::npos && text.find(L"</" + tag + L">", opening) == std::wstring::npos;
+}
+
 }  // namespace
 
 void BlockAttDef::AddAttFile(const CString& path) {
@@ -122,6 +128,9 @@ bool BlockAttReportData::ReadTaggedText(const std::wstring& text) {
   ClearResults();
   const std::wstring settingsText = GetTaggedValue(text, L"InputReportSettings");
   if (settingsText.empty()) return false;
+  // A file cut short would read as a report without the rows it lost.
+  for (const wchar_t* tag : {L"AttributeData", L"ErrorData", L"DateTime"})
+    if (CutShort(text, tag)) return false;
   settings.ReadTaggedText(settingsText);
   for (const std::wstring& fileText : ListValues(GetTaggedValue(text, L"AttributeData"), L"FileAttData")) {
     const CString name = Value(fileText, L"FileName");

@@ -7,7 +7,8 @@
 // (the root and wrapper elements are not looked for) and never fail on missing ones: a missing
 // element reads as an empty text, a missing list as an empty list. An element of a list whose
 // value is empty is passed over (it names no drawing and no row), and the later elements of the
-// list are still read.
+// list are still read. An output file cut short (a results element begun and never ended) does
+// not read.
 //
 // On disk the texts are 8-bit text in the system code page, written in text mode, so that every
 // line feed reaches the disk as CR LF and each element's CR LF as CR CR LF. They are read back
@@ -79,7 +80,8 @@ struct BlockAttReportData {
   // The whole output file text.
   std::wstring ToTaggedText() const;
   // Clears the results, then reads everything; false (settings and date time unchanged) when
-  // the text holds no or an empty "InputReportSettings" element.
+  // the text holds no or an empty "InputReportSettings" element, or an element of its results
+  // ("AttributeData", "ErrorData", "DateTime") that begins and never ends (a file cut short).
   bool ReadTaggedText(const std::wstring& text);
   // Empties the rows and the error files; settings and date time stay.
   void ClearResults();

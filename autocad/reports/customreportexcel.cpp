@@ -91,7 +91,7 @@ bool WriteCustomReportWorkbook(const CustomReportResults& results, nw::com::Exce
           .SetBorder(nw::com::xlEdgeRight, nw::com::xlContinuous, nw::com::xlThin);
       nw::com::ExcelRange title = sheet.Range(Cell(first, kBandTop), Cell(last, kBandTop));
       title.Merge();
-      title.SetValue({{SpreadsheetSafeText(section->title).str()}});
+      title.SetValue({{WorkbookCellText(section->title).str()}});
     }
     WriteTableToSheet(tables.headings, sheet, L"A7");
     WriteTableToSheet(tables.results, sheet, L"A8");

@@ -45,7 +45,7 @@ class SheetValues {
   void Set(int row, int column, const CString& text) {
     auto& cells = rows_[row];
     cells.resize(static_cast<std::size_t>(columns_));
-    cells[static_cast<std::size_t>(column)] = std::wstring(SpreadsheetSafeText(text).GetString());
+    cells[static_cast<std::size_t>(column)] = std::wstring(WorkbookCellText(text).GetString());
   }
   // Sets the row's cells from column A on.
   void SetRow(int row, std::initializer_list<CString> texts) {

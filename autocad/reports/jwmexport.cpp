@@ -37,7 +37,7 @@ NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, nw::ui::windowAsOpened<Dialog>);
 constexpr long kRed = 255;
 constexpr int kExamples = 5;
 
-std::wstring Text(const CString& text) { return std::wstring(SpreadsheetSafeText(text).GetString()); }
+std::wstring Text(const CString& text) { return std::wstring(WorkbookCellText(text).GetString()); }
 
 // Row r, columns A to `last` (0 for A).
 ExcelRange Cells(ExcelWorksheet& sheet, int row, int first, int last) {

@@ -75,7 +75,7 @@ struct StatisticsSheet {
 
 StatisticsSheet BuildSheet(const ReportStatistics& statistics) {
   StatisticsSheet sheet;
-  const auto label = [&sheet](int row, const CString& text) { sheet.labels[row] = SheetCell{SpreadsheetSafeText(text).str()}; };
+  const auto label = [&sheet](int row, const CString& text) { sheet.labels[row] = SheetCell{WorkbookCellText(text).str()}; };
   const auto count = [&sheet](int row, long long value) {
     sheet.values[row] = SheetCell{{}, true, static_cast<int>(value)};
   };

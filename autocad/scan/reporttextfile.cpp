@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "platform/win/codepage.h"
@@ -16,9 +17,12 @@ bool WriteReportTextFile(const CString& path, CString text, const wchar_t* what,
 
 bool WriteReportFile(const CString& path, const CString& text, const wchar_t* what, CString& error) {
   const nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path.GetString()));
-  const int cause = !resolved ? ENOENT : nw::writeFileAtomic(resolved.path, nw::toUtf8(text.str())).error;
-  if (cause == 0) return true;
-  error = CString(L"Cannot write the ") + what + L" " + path + L": " +
-          CString(nw::fromAnsi(std::strerror(cause)).c_str());
+  std::string why = !resolved ? std::strerror(ENOENT) : nw::whyNotWritable(resolved.path);
+  if (why.empty()) {
+    const int cause = nw::writeFileAtomic(resolved.path, nw::toUtf8(text.str())).error;
+    if (cause == 0) return true;
+    why = std::strerror(cause);
+  }
+  error = CString(L"Cannot write the ") + what + L" " + path + L": " + CString(nw::fromAnsi(why).c_str());
   return false;
 }

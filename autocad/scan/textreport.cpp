@@ -90,6 +90,10 @@ CString SpreadsheetSafeText(const CString& text) {
   }
 }
 
+CString WorkbookCellText(const CString& text) {
+  return !text.IsEmpty() && text[0] == L'\'' ? L"'" + text : SpreadsheetSafeText(text);
+}
+
 CString CsvField(const CString& text) {
   const CString safe = SpreadsheetSafeText(text);
   if (safe.FindOneOf(L",\"\r\n") < 0) return safe;

@@ -31,6 +31,9 @@ CString LayoutWatermarkStatusText(const std::vector<WatermarkRecord>& watermarks
 // formula from a drawing or a standard. Every report cell that holds such a text takes it; a
 // workbook keeps the apostrophe as the cell's prefix, not as part of its text, as Excel does.
 CString SpreadsheetSafeText(const CString& text);
+// The same for a workbook cell, where a leading apostrophe is the cell's prefix and not its
+// text: a text that begins with one gets another, so the cell shows it as it stands.
+CString WorkbookCellText(const CString& text);
 // A CSV field: the spreadsheet-safe text, or it in double quotes (quotes doubled) when it needs
 // them.
 CString CsvField(const CString& text);

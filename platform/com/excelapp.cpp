@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cmath>
 #include <cwchar>
@@ -54,6 +55,16 @@ std::wstring foldCase(std::wstring text) {
 
 std::string utf8(const std::wstring& text) { return nw::toUtf8(text); }
 
+// The beginning of `text` that a cell holds, counted in UTF-16 units as Excel counts them.
+std::wstring cellText(const std::wstring& text) {
+  std::size_t units = 0, kept = 0;
+  for (; kept < text.size(); ++kept) {
+    units += static_cast<std::uint32_t>(text[kept]) > 0xFFFF ? 2 : 1;
+    if (units > kMaxCellCharacters) break;
+  }
+  return text.substr(0, kept);
+}
+
 std::size_t displayLength(const ExcelValue& value) {
   if (const auto* text = std::get_if<std::wstring>(&value)) return text->size();
   if (const auto* number = std::get_if<double>(&value)) {
@@ -88,11 +99,13 @@ void ExcelRange::SetValue(const ExcelValueBlock& block) {
         continue;
       }
       const auto* text = std::get_if<std::wstring>(&block[k][c]);
-      if (text != nullptr && text->starts_with(L'\'')) {
-        sheet_->quoted_.insert(cell);
-        sheet_->values_[cell] = text->substr(1);
-      } else {
+      if (text == nullptr) {
         sheet_->values_[cell] = block[k][c];
+      } else if (text->starts_with(L'\'')) {
+        sheet_->quoted_.insert(cell);
+        sheet_->values_[cell] = cellText(text->substr(1));
+      } else {
+        sheet_->values_[cell] = cellText(*text);
       }
     }
 }
@@ -226,6 +239,11 @@ bool ExcelWorkbook::save(const std::wstring& path) {
 }
 
 bool ExcelWorkbook::saveThroughModule(const std::wstring& path) {
+  // A read-only file stops SaveAs, as the workbook's file attribute does in Excel.
+  if (const std::string why = nw::whyNotWritable(nw::pathFromWide(path)); !why.empty()) {
+    saveError_ = "cannot write \"" + utf8(path) + "\": " + why;
+    return false;
+  }
   if (!openedFrom_.empty()) {
     std::vector<const ExcelWorksheet*> sheets;
     for (const auto& sheet : sheets_) sheets.push_back(sheet.get());

@@ -7,11 +7,13 @@
 // - The workbook is a model held in memory; SaveAs writes it as an OOXML workbook with
 //   libxlsxwriter, whatever the file's extension, or, for a workbook opened from a file, into
 //   that file's package (xlsxtemplate.h), keeping its cells, styles and macros. Either way the
-//   file is replaced whole or not at all; a failed save says why (saveError). Texts are stored as literal text, never as
-//   formulas: a value that begins with "=" stays that text (as if every cell had the text format).
+//   file is replaced whole or not at all; a failed save says why (saveError), and a read-only file
+//   or a folder in its place is refused before anything is written, as Excel's SaveAs refuses
+//   one. Texts are stored as literal text, never as formulas: a value that begins with "=" stays
+//   that text (as if every cell had the text format).
 //   A text value that begins with an apostrophe is, as in Excel, the text after it with the
 //   apostrophe as the cell's prefix: the cell gets the text number format, so it stays text when
-//   the user edits it.
+//   the user edits it. A cell keeps at most Excel's 32,767 characters of a text.
 // - A range call outside the sheet (bad cell name, beyond Excel's grid) throws ExcelError, as an
 //   automation call answers with an error; so does a Name that Excel refuses (SetName gives false
 //   instead, for the callers that go on).
@@ -24,6 +26,7 @@
 // Main thread only; objects are owned by their application and live as long as it does.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <set>
@@ -54,6 +57,8 @@ inline constexpr int xlThick = 4;
 inline constexpr double kStandardColumnWidth = 8.43;
 // The widest column a sheet holds; a wider ColumnWidth is an error, as in Excel.
 inline constexpr double kMaxColumnWidth = 255;
+// The most characters (UTF-16 units) a cell holds; a longer text keeps its beginning, as in Excel.
+inline constexpr std::size_t kMaxCellCharacters = 32767;
 
 // One element of a value block: empty, a text or a number.
 using ExcelValue = std::variant<std::monostate, std::wstring, double>;
@@ -84,7 +89,8 @@ class ExcelRange {
   // Same first cell, the given size (both at least 1).
   ExcelRange Resize(int rows, int columns) const;
   // Element (k, c) goes to row k, column c of the range; elements outside it are ignored, cells
-  // the block does not reach are emptied.
+  // the block does not reach are emptied. A text is cut to kMaxCellCharacters (never inside a
+  // surrogate pair), so a workbook never holds a cell Excel would refuse.
   void SetValue(const ExcelValueBlock& block);
   // Merge (Across false); a merge that overlaps earlier ones replaces them.
   void Merge();

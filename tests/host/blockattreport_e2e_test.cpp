@@ -136,10 +136,11 @@ TEST(BlockAttReportE2E, AConstantAttributeAndTwoAttributesOfOneTagAreReportedWit
 // Texts the attributes hold that a spreadsheet would take for a formula or a number ("-" for no
 // value, a signed figure, "=1+1") are the cells' texts in the exported workbook as the drawing
 // holds them, with no apostrophe in them: the apostrophe the export puts before them is the
-// cells' prefix, which keeps them text when the user edits them, as in Excel.
+// cells' prefix, which keeps them text when the user edits them, as in Excel. A value that
+// begins with an apostrophe keeps it, where the cell took it for its prefix and showed the rest.
 TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsThem) {
   const nwtest::DefaultSetup setup;
-  const std::vector<std::string> values = {"-", "+45 1234", "=1+1", "@home", "D1"};
+  const std::vector<std::string> values = {"-", "+45 1234", "=1+1", "@home", "'quoted", "D1"};
   const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", values);
   const fs::path workbook = setup / "home/data/Normwright/temp.xlsx";
   const auto run = RunReport(setup, {drawing}, "click 5501\n");
@@ -157,7 +158,8 @@ TEST(BlockAttReportE2E, TheExcelExportHoldsTheAttributeValuesAsTheDrawingHoldsTh
     const std::string cell = dump.out.substr(keyStart, at - keyStart);
     EXPECT_EQ(quoted.find(cell) != std::string::npos, value != "D1") << value << " at " << cell << "\n" << dump.out;
   }
-  EXPECT_EQ(dump.out.find(": \"'"), std::string::npos) << dump.out;
+  // Only the value that begins with an apostrophe keeps one; the others' prefixes are no text.
+  EXPECT_EQ(dump.out.find(": \"'"), dump.out.find(": \"'quoted\"")) << dump.out;
   EXPECT_EQ(dump.out.find("\"formulas\": [\n"), std::string::npos) << "a cell holds a formula\n" << dump.out;
 }
 
@@ -300,13 +302,20 @@ TEST(BlockAttReportE2E, RunOverAReportWithoutDrawingsIsRefusedAndKeepsTheEarlier
 }
 
 // A report or an output file that does not read: Open of a report that is a folder, Open Output
-// File of a file that holds no report. The box says it cannot be read, as before, no viewer
-// opens, and the run fails naming the file.
+// File of a file that holds no report or of a run's output cut short in its rows (which showed
+// a report without rows). The box says it cannot be read, as before, no viewer opens, and the
+// run fails naming the file.
 TEST(BlockAttReportE2E, AReportOrOutputFileThatDoesNotReadFailsTheRun) {
   const nwtest::DefaultSetup setup;
-  const fs::path folder = setup / "in/folder.attrpt", damaged = setup / "in/damaged.attout";
+  const fs::path folder = setup / "in/folder.attrpt", damaged = setup / "in/damaged.attout",
+                 cut = setup / "in/cut.attout";
   fs::create_directories(folder);
   nwtest::writeText(damaged, "no report here\n");
+  const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1", "D2", "D3"});
+  ASSERT_EQ(RunReport(setup, {drawing}, "close\nwindow 5488\nclose\n").exitCode, 0);
+  const std::string output = nwtest::readText(setup / "out/attributes/doors.attout");
+  ASSERT_NE(output.find(">D3<"), std::string::npos) << output;
+  nwtest::writeText(cut, output.substr(0, output.find(">D3<")));
   struct Case {
     const char* name;
     std::string steps;  // in the settings window, up to the file dialog
@@ -316,6 +325,7 @@ TEST(BlockAttReportE2E, AReportOrOutputFileThatDoesNotReadFailsTheRun) {
   const std::vector<Case> cases = {
       {"report", "select 4162 \"Open...\"\n", folder, "Cannot read file " + folder.string() + "."},
       {"output", "click 5465\nmenu \"Open Output File...\"\n", damaged, "Error reading file " + damaged.string() + "."},
+      {"cut output", "click 5465\nmenu \"Open Output File...\"\n", cut, "Error reading file " + cut.string() + "."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

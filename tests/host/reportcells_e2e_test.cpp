@@ -2,7 +2,8 @@
 // Python's csv module and the workbooks with openpyxl: the demo user runs a report over a drawing
 // whose layout, layers and block are named like formulas, and neither the summary nor a workbook
 // the viewer exports from the run has a cell that a spreadsheet would run; a report with custom
-// checks keeps each check's results in its own column.
+// checks keeps each check's results in its own column, and a result longer than a cell holds is
+// cut to Excel's limit in the viewer's and the custom report's workbooks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -114,6 +115,61 @@ TEST(ReportCells, ACustomCheckOfADrawingThatDidNotOpenKeepsItsColumn) {
   EXPECT_EQ(found[7], "Echo x") << rows.out;
   ASSERT_EQ(missing.size(), header.size()) << rows.out;
   EXPECT_EQ(missing[7], "File load error") << rows.out;
+}
+
+// A LISP check whose result and details are 40,960 characters (a formula-like text doubled):
+// the report's custom command and the custom report's check both give it. The report viewer's
+// Excel export (which failed as "Input/output error") and the custom report's export into its
+// template (which wrote cells Excel refuses) each keep the text's first 32,767 characters, as
+// Excel does, as text, read with openpyxl; the CSV summary keeps it whole.
+TEST(ReportCells, AResultLongerThanACellHoldsIsCutToExcelsLimitInEachWorkbook) {
+  const nwtest::DefaultSetup setup;
+  nwtest::writeText(setup / "in/long.lsp", "(defun c:nwlong ( / s)\n  (setq s \"=1+2 \")\n"
+                                           "  (while (< (strlen s) 40000) (setq s (strcat s s)))\n"
+                                           "  (setvar \"USERS3\" s)\n  (setvar \"USERS4\" (strcat \"<comment>\" s \"</comment>\"))\n"
+                                           "  (princ))\n");
+  const fs::path definitions = setup / "in/long.ini";
+  nwtest::writeText(definitions, "[general]\nReportName=Long\n[customcheckdef]\nLong;" + (setup / "in/long.lsp").string() +
+                                     ";nwlong;\n");
+  std::ofstream(setup / "server/config/AutoCAD.cfg", std::ios::app)
+      << "_NORMWRIGHT_REPORT_CUSTOM_FILE=" << definitions.string() << "\n";
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto run = demoreport::ReportOver(setup, {drawing});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path review = setup / "out/review.xlsx", checks = setup / "out/checks.xlsm";
+  const auto viewed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                 setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                     (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5383\nwindow 238\nclick 5173\nfile \"" +
+                                     review.string() + "\"\nclick IDOK\nwindow 205\nclose\nwindow 5464\nclose\n");
+  ASSERT_EQ(viewed.exitCode, 0) << viewed.out << viewed.err;
+  const auto custom = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+      setup.loginAnswers() + "window 5735\nclick 5739\nwindow 5481\nclick 4208\nfile \"" + drawing.string() +
+          "\"\nclose\nwindow 5735\nclick 5742\nfile \"" + definitions.string() +
+          "\"\nclick 5736\nmsgbox ok \"You must save report settings file before you run check.\"\nfile \"" +
+          (setup / "out/long.crs").string() + "\"\nwindow 5700\nclick 5763\nfile \"" + checks.string() + "\"\n");
+  ASSERT_EQ(custom.exitCode, 0) << custom.out << custom.err;
+  // Per workbook: its longest cell's length, whether that cell is the text's beginning as text,
+  // and any cell holding a formula.
+  const fs::path check = setup / "longest.py";
+  nwtest::writeText(check,
+                    "import sys, openpyxl\n"
+                    "whole = '=1+2 '\n"
+                    "while len(whole) < 40000: whole += whole\n"
+                    "for name in sys.argv[1:]:\n"
+                    "    cells = [c for s in openpyxl.load_workbook(name).worksheets for r in s.iter_rows() for c in r\n"
+                    "             if isinstance(c.value, str)]\n"
+                    "    longest = max(cells, key=lambda c: len(c.value))\n"
+                    "    print(name, len(longest.value), longest.data_type,\n"
+                    "          whole.startswith(longest.value) or ('<comment>' + whole).startswith(longest.value))\n"
+                    "    for c in cells:\n"
+                    "        if c.data_type == 'f': print('formula', name, c.coordinate)\n");
+  const auto cells = nwtest::runPython(check, {review.string(), checks.string()});
+  ASSERT_EQ(cells.exitCode, 0) << cells.err;
+  EXPECT_EQ(cells.out, review.string() + " 32767 s True\n" + checks.string() + " 32767 s True\n");
+  std::string whole = "=1+2 ";
+  while (whole.size() < 40000) whole += whole;
+  EXPECT_NE(nwtest::readText(setup / "out/report.csv").find(whole), std::string::npos);
 }
 
 }  // namespace

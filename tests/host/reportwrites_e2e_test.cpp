@@ -107,9 +107,10 @@ TEST(ReportWritesE2E, ATextSummaryThatCannotBeWrittenKeepsThePreviousAndFailsThe
   }
 }
 
-// The viewer's exports of a report's results to a disk that is full, or past a file-size limit:
-// each names the file it could not write and the cause, leaves the file that was there as it
-// was (and none where there was none), and fails the command, so the run exits 1.
+// The viewer's exports of a report's results to a disk that is full, past a file-size limit, or
+// over an earlier export made read-only (which each replaced, ending as done): each names the
+// file it could not write and the cause, leaves the file that was there as it was (and none
+// where there was none), and fails the command, so the run exits 1.
 TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
@@ -118,33 +119,34 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
   const std::string viewer = setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
                              (setup / "out/report.ccr").string() + "\"\nwindow 205\n";
   // The steps of each export to `target`: `replace` answers the question on an earlier file,
-  // `refusal` the message box that names the file the export could not write.
+  // `refusal` the message box that names the file the export could not write, `options` the box
+  // of the Excel options file when the disk cannot take it either.
   struct Export {
     const char* name;
     const char* file;
-    std::string (*steps)(const std::string& target, const std::string& replace, const std::string& refusal);
+    std::string (*steps)(const std::string& target, const std::string& replace, const std::string& refusal,
+                         const std::string& options);
   };
   const std::vector<Export> exports = {
       {"HTML", "review.html",
-       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+       [](const std::string& t, const std::string& replace, const std::string& refusal, const std::string&) {
          return "click 5382\nfile \"" + t + "\"\n" + replace + refusal;
        }},
       {"CSV", "review.csv",
-       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+       [](const std::string& t, const std::string& replace, const std::string& refusal, const std::string&) {
          return "click 5380\nmenu \"Export to CSV\"\nfile \"" + t + "\"\n" + replace + refusal;
        }},
       {"Excel", "review.xlsx",
-       [](const std::string& t, const std::string& replace, const std::string& refusal) {
-         // The options file cannot be written either (the disk, the limit): a box says so first.
-         return "click 5383\nwindow 238\nclick 5173\nfile \"" + t + "\"\n" + replace +
-                "click IDOK\nmsgbox ok \"XlsConfigDlg.xml\"\n" + refusal;
+       [](const std::string& t, const std::string& replace, const std::string& refusal, const std::string& options) {
+         return "click 5383\nwindow 238\nclick 5173\nfile \"" + t + "\"\n" + replace + "click IDOK\n" + options +
+                refusal;
        }},
       {"files with errors", "errors.xls",
-       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+       [](const std::string& t, const std::string& replace, const std::string& refusal, const std::string&) {
          return "click 5380\nmenu \"Export(JWD)\"\nfile \"" + t + "\"\n" + replace + "click IDOK\n" + refusal;
        }},
       {"statistics", "statistics.xlsx",
-       [](const std::string& t, const std::string& replace, const std::string& refusal) {
+       [](const std::string& t, const std::string& replace, const std::string& refusal, const std::string&) {
          return "click 5380\nmenu \"Display overall statistics\"\nwindow 4340\nclick 4344\nfile \"" + t + "\"\n" +
                 replace + refusal + "close\n";
        }},
@@ -152,14 +154,17 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
   const fs::path folder = setup / "exports";
   fs::create_directories(folder);
   const std::string previous = "the previous export\n";
-  // A full disk meets an export over an earlier file, a file-size limit one to a new file.
+  // A full disk meets an export over an earlier file, a file-size limit one to a new file; the
+  // disk's faults also meet the Excel options file.
   struct Fault {
     bool existed;
     nwtest::HostConditions conditions;
     const char* cause;
+    bool readOnly = false;
   };
   const std::vector<Fault> faults = {{true, {{"NW_TEST_DISK_FREE=0"}}, "No space left on device"},
-                                     {false, {{}, 100}, "File too large"}};
+                                     {false, {{}, 100}, "File too large"},
+                                     {true, {}, "the file is read-only", true}};
   for (const Export& e : exports) {
     for (const Fault& f : faults) {
       const bool existed = f.existed;
@@ -167,9 +172,11 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
       const fs::path target = folder / e.file;
       fs::remove(target);
       if (existed) nwtest::writeText(target, previous);
+      if (f.readOnly) fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
       const auto run = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
                                   viewer + e.steps(target.string(), existed ? "msgbox yes \"replace\"\n" : "",
-                                                   "msgbox ok \"" + target.string() + "\"\n"),
+                                                   "msgbox ok \"" + target.string() + "\"\n",
+                                                   f.readOnly ? "" : "msgbox ok \"XlsConfigDlg.xml\"\n"),
                                   f.conditions);
       EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
       EXPECT_NE(run.err.find(target.string()), std::string::npos) << run.err;
@@ -179,6 +186,7 @@ TEST(ReportWritesE2E, AViewersExportThatCannotBeWrittenFailsNamingFileAndCause) 
       else
         EXPECT_FALSE(fs::exists(target)) << "no empty or cut export";
       EXPECT_EQ(namesIn(folder).size(), existed ? 1u : 0u) << "nothing left beside it";
+      if (f.readOnly) fs::remove(target);
     }
   }
 }

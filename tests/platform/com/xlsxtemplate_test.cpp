@@ -118,4 +118,32 @@ TEST(XlsxTemplate, AFileThatIsNoWorkbookDoesNotOpenAndWritesNothing) {
   EXPECT_FALSE(fs::exists(dir / "out.xlsm"));
 }
 
+// A text longer than a cell holds keeps its first 32,767 UTF-16 units, in a new workbook and a
+// template alike; a character outside the basic plane counts two and is never split.
+TEST(XlsxTemplate, ATextLongerThanACellHoldsKeepsItsBeginningWhole) {
+  const nwtest::TempDir dir;
+  const fs::path source = dir / "template.xlsx", filled = dir / "filled.xlsx", fresh = dir / "new.xlsx";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", kMakeTemplate, source.string()}).exitCode, 0);
+  const auto fill = [](nw::com::ExcelWorksheet& sheet) {
+    sheet.Range(L"A1", L"B1").SetValue({{std::wstring(40000, L'x'), std::wstring(32766, L'y') + L"\U0001F600z"}});
+    sheet.Range(L"C1").SetValue({{L"'" + std::wstring(32767, L'=')}});
+  };
+  nw::com::ExcelApplication excel;
+  nw::com::ExcelWorksheet& front = excel.OpenWorkbook(source.wstring()).Worksheet(1);
+  fill(front);
+  ASSERT_TRUE(front.SaveAs(filled.wstring()));
+  nw::com::ExcelWorksheet& sheet = excel.AddWorkbook().Worksheet(1);
+  fill(sheet);
+  ASSERT_TRUE(sheet.SaveAs(fresh.wstring()));
+  constexpr const char* kReadLengths =
+      "import sys, openpyxl\n"
+      "sheet = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+      "for ref in ('A1', 'B1', 'C1'): print(ref, len(sheet[ref].value), sheet[ref].value[-1], sheet[ref].data_type)\n";
+  for (const fs::path& file : {filled, fresh}) {
+    const nwtest::RunResult read = nwtest::runProgram("/usr/bin/python3", {"-c", kReadLengths, file.string()});
+    ASSERT_EQ(read.exitCode, 0) << read.err;
+    EXPECT_EQ(read.out, "A1 32767 x s\nB1 32766 y s\nC1 32767 = s\n") << file;
+  }
+}
+
 }  // namespace
