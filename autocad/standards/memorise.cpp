@@ -13,6 +13,7 @@
 #include "autocad/common/commands.h"
 #include "autocad/common/messagedialogs.h"
 #include "autocad/standards/dwgreaders.h"
+#include "autocad/standards/settingswalk.h"
 #include "autocad/standards/standardsmessages.h"
 #include "autocad/standards/standardsreplacement.h"
 #include "autocad/standards/standardswritelock.h"
@@ -91,6 +92,38 @@ int toInt(const CString& text) {
   return ParseInt(text, &value) ? value : 0;
 }
 
+// The names a store holds. A drawing's tables name their entries without case, so a drawing
+// entry the standard holds in other letters is that entry, compared with it and never added
+// beside it (the standard would then hold two definitions of one entry).
+using StoredNames = std::map<CString, bool>;
+
+CString storedSpelling(const StoredNames& names, const CString& name) {
+  const auto found = FindNamed(names, name);
+  return found == names.end() ? name : found->first;
+}
+
+StoredNames storedLayerNames(LayerTableDb& store) {
+  StoredNames names;
+  std::unique_ptr<layerTableDbIterator> records = layerTableDbIterator::Create(store);
+  for (records->Start(); !records->IsDone(); records->Next()) {
+    LayerRecord record;
+    records->GetRecord(record);
+    names[record.Layer] = true;
+  }
+  return names;
+}
+
+StoredNames storedLinetypeNames(LinetypeTableDb& store) {
+  StoredNames names;
+  std::unique_ptr<linetypeTableDbIterator> records = linetypeTableDbIterator::Create(store);
+  for (records->Start(); !records->IsDone(); records->Next()) {
+    CString name, description, definition;
+    records->GetRecord(name, description, definition);
+    names[name] = true;
+  }
+  return names;
+}
+
 }  // namespace
 
 LayerRecord StandardLayerRecordOf(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing) {
@@ -125,6 +158,7 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
   if (drawing->getLayerTable(table.out(), AcDb::kForRead) != Acad::eOk) return false;
   lines = MemorizeLines{};
   store->RefreshCache();
+  StoredNames names = storedLayerNames(*store);
   for (AcDbObjectId id : table->nwRecordIds()) {
     acadgfx::Opened<AcDbLayerTableRecord> layer;
     if (layer.open(id, AcDb::kForRead) != Acad::eOk) continue;
@@ -134,7 +168,7 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
     if (name == L"0" || name == L"Defpoints") continue;
     LayerRecord standard;
     CString differences;
-    if (store->Find(name, standard) &&
+    if (store->Find(storedSpelling(names, name), standard) &&
         NcadGfxCompareLayerFileDefinition(drawing, table.get(), standard, differences)) {
       if (differences.IsEmpty())
         noteIdentical(lines, name, file);
@@ -142,9 +176,10 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
         noteConflicting(lines, name, file, differences);
       continue;
     }
-    if (store->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) == 0)
+    if (store->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) == 0) {
       noteAdded(lines, name, file);
-    else
+      names[name] = true;
+    } else
       noteNotWritten(lines, name, file);
   }
   store->RefreshCache();
@@ -166,6 +201,7 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
   if (drawing->getLinetypeTable(table.out(), AcDb::kForRead) != Acad::eOk) return false;
   lines = MemorizeLines{};
   store->RefreshCache();
+  StoredNames names = storedLinetypeNames(*store);
   for (AcDbObjectId id : table->nwRecordIds()) {
     acadgfx::Opened<AcDbLinetypeTableRecord> linetype;
     if (linetype.open(id, AcDb::kForRead) != Acad::eOk) continue;
@@ -177,7 +213,7 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
     const CString description(linetype->comments());
     const CString definition = LinetypeRecord::WriteDefinition(*linetype.get(), drawing);
     if (definition.GetLength() >= kMaxLinetypeDefinition) continue;
-    CString foundName = standardName;
+    CString foundName = storedSpelling(names, standardName);
     CString storedDescription;
     CString storedDefinition;
     if (store->Find(foundName, storedDescription, storedDefinition)) {
@@ -194,9 +230,10 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
         noteConflicting(lines, name, file, difference);
       continue;
     }
-    if (store->InsertRecord(standardName, description, definition) == 0)
+    if (store->InsertRecord(standardName, description, definition) == 0) {
       noteAdded(lines, name, file);
-    else
+      names[standardName] = true;
+    } else
       noteNotWritten(lines, name, file);
   }
   store->RefreshCache();
@@ -222,10 +259,11 @@ bool memorizeStyles(const CString& featureTable, AcDbDatabase* drawing, bool emp
   read(drawing, drawingStyles);
   std::vector<Record> kept;
   for (const auto& [name, record] : drawingStyles) {
-    const auto found = standard.find(name);
-    if (found == standard.end())
+    const auto found = FindNamed(standard, name);
+    if (found == standard.end()) {
       kept.push_back(record);
-    else if (equal(record, found->second))
+      standard.emplace(name, record);
+    } else if (equal(record, found->second))
       noteIdentical(lines, name, file);
     else
       noteConflicting(lines, name, file, L"...");

@@ -11,7 +11,8 @@
 // the login's synchronisation alike; a table's icons follow its rename and go with its delete
 // or its last icon; a delete drops the table whole or not at all, and neither a delete nor a
 // rename runs while another session memorises into the standard, nor a memorise into a table
-// another session deleted.
+// another session deleted; a drawing entry the standard holds in other letters is memorised as
+// that entry, not beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -670,6 +671,64 @@ TEST(StandardsDatabaseE2E, AMemoriseIntoATableAnotherSessionDeletedIsRefused) {
               std::string::npos)
         << memorise.out;
     EXPECT_EQ(lowered(withoutLockTable(store.tables())).find("demo"), std::string::npos) << store.tables();
+  }
+}
+
+// The memorise report's line for a drawing entry: its name in a column of 30, then what became
+// of it.
+std::string memoriseLine(std::string name, const std::string& outcome) {
+  name.resize(std::max<std::size_t>(name.size(), 30), ' ');
+  return name + "\tfrom file source.dxf. " + outcome;
+}
+
+// A drawing memorised into Demo (keeping what it holds, on SQLite and on PostgreSQL) whose
+// layers, linetype and text style carry names Demo holds in other letters: as the drawing's
+// tables name them without case they are Demo's entries, compared with them (the same as
+// Boundary and HIDDEN, other than Walls, Dashed and Notes) and left as Demo has them, where they
+// were added beside them, so that Demo held two definitions of one layer and no drawing could
+// pass both. Only the drawing's new entries are added; every other row stays as it was.
+TEST(StandardsDatabaseE2E, AnEntryTheStandardHoldsInOtherLettersIsComparedWithItNotAddedBesideIt) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    const fs::path source = store.setup / "in/source.dxf";
+    fs::create_directories(source.parent_path());
+    ASSERT_EQ(store.setup.python("source.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                                 "doc.linetypes.add('Hidden', pattern=[0.375, 0.25, -0.125], description='Hidden _ _ _ _ _')\n"
+                                 "doc.linetypes.add('Dashed', pattern=[0.9, 0.6, -0.3], description='Other dashes')\n"
+                                 "doc.layers.add('Walls', color=4)\n"
+                                 "boundary = doc.layers.add('Boundary', color=3, linetype='Hidden', lineweight=35)\n"
+                                 "boundary.description = 'Boundaries'\n"
+                                 "doc.layers.add('KERB', color=3)\n"
+                                 "doc.styles.add('Notes', font='romans.shx')\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {source.string()}).err, "");
+    const std::string before = store.dump();
+    const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                      store.setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
+                                          source.string() +
+                                          "\"\nmsgbox no \"Erase all\"\nwindow 4940\nshow\nclick IDOK\nwindow 4003\n"
+                                          "click IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    for (const char* same : {"Boundary", "Hidden"})
+      EXPECT_NE(run.out.find(memoriseLine(same, "Identical definition is already in database.")), std::string::npos)
+          << same << "\n" << run.out;
+    for (const char* other : {"Walls", "Dashed", "Notes"})
+      EXPECT_NE(run.out.find(memoriseLine(other, "Difference : ")), std::string::npos) << other << "\n" << run.out;
+
+    const std::string after = store.dump();
+    std::istringstream beforeLines(withoutHistory(before)), afterLines(withoutHistory(after));
+    for (std::string line; std::getline(beforeLines, line);)
+      EXPECT_NE(after.find(line + "\n"), std::string::npos) << "lost: " << line;
+    std::vector<std::string> added;
+    for (std::string line; std::getline(afterLines, line);)
+      if (before.find(line + "\n") == std::string::npos) added.push_back(line.substr(0, line.find('|')));
+    // Besides KERB, the drawing's Standard styles, which Demo had none of.
+    EXPECT_EQ(added, (std::vector<std::string>{"dimstyles_demo: 'Standard'", "layers_demo: 'KERB'",
+                                               "mleaderstyles_demo: 'Standard'", "txtstyles_demo: 'Standard'"}));
   }
 }
 
