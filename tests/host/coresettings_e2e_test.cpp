@@ -2,7 +2,7 @@
 // default set-up: a client configuration file the start-up reads and writes defaults into; a
 // users file holding lines the User Manager did not write, saved by an editor with a byte-order
 // mark, or changed by another administrator's save while the User Manager or Change Password was
-// open, and a Save that would leave no administrator; and the configuration viewer over a server
+// open, or marked read-only, and a Save that would leave no administrator; and the configuration viewer over a server
 // file holding the file DSNs' password key or saved by an editor with a byte-order mark.
 #include <gtest/gtest.h>
 
@@ -290,3 +290,55 @@ TEST(ConfigurationViewer, ListsAServerFileAnEditorSavedWithAByteOrderMark) {
 }
 
 }  // namespace
+
+// A users file (or an earlier exported list) whose write bits are off, as an administrator
+// leaves one that nobody shall change: the User Manager's Save, demo's Change Password and an
+// export over the list each ask to retry, as for a file another user holds; Cancel leaves the
+// file byte for byte with its mode, says nothing was written, and the old password still logs
+// in. (Before, the file was replaced, nwhost running as root.)
+TEST(UsersFile, AReadOnlyFileIsNotWrittenOver) {
+  const nwtest::DefaultSetup setup;
+  const fs::path users = setup / "server/users/normwright.pwl";
+  const fs::path list = setup / "out/users.pwl";
+  const std::string retry = "msgbox cancel \"Couldn't read the user profile file\"\n";
+  const std::string fresh = "Fresh-pass-2";
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::vector<std::string> commands;
+    std::string answers;
+    int exitCode;
+  };
+  const std::vector<Case> cases = {
+      {"User Manager save", users, {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+       setup.loginAnswers("admin") + "window 4002\nset 4088 \"Site Administrator\"\nclick 4008\n" + retry +
+           "msgbox ok \"The users file could not be written; your changes are kept.\"\n",
+       1},
+      {"change of password", users, {"-c", "QVSDBCONNECT", "-c", "QVSDBCONNECT"},
+       setup.loginAnswers("demo") + "window 4000\nclick 4212\nwindow 4300\nset 4301 \"" + setup.password("demo") +
+           "\"\nset 4302 \"" + fresh + "\"\nset 4303 \"" + fresh + "\"\nclick IDOK\n" + retry +
+           "msgbox ok \"The users file could not be written; the password is unchanged.\"\n"
+           "click IDCANCEL\nwindow 4000\nclick 5374\n" +
+           nwtest::DefaultSetup::loginAnswers("demo", fresh) + "msgbox ok \"Normwright could not log you on.\"\n" +
+           setup.loginAnswers("demo"),
+       0},
+      {"export over an earlier list", list, {"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+       setup.loginAnswers("admin") + "window 4002\ncommand 4756\nfile \"" + list.string() +
+           "\"\nmsgbox yes \"already exists\"\n" + retry +
+           "msgbox ok \"Error exporting password list!\"\nwindow 4002\nclick IDRETRY\n",
+       1},
+  };
+  fs::create_directories(list.parent_path());
+  nwtest::writeText(list, "an earlier list\r\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::permissions(c.file, fs::perms::owner_read | fs::perms::group_read);
+    const std::string before = nwtest::readText(c.file);
+    const auto run = setup.host(c.commands, c.answers);
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_EQ(nwtest::readText(c.file), before);
+    EXPECT_EQ(fs::status(c.file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::group_read);
+    EXPECT_EQ(nwtest::namesIn(c.file.parent_path()), std::vector<std::string>{c.file.filename().string()});
+    fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
