@@ -231,7 +231,8 @@ bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int t
   } else {
     // Nothing of this drawing reached the file: its elements are failures, not fixes, its
     // layers and styles are as they were, and the layer mappings stay for the next run.
-    AppendLog(job, L"Can not save file :" + path + L".\r\n");
+    const CString why(drawing.database()->nwLastError().c_str());
+    AppendLog(job, L"Can not save file :" + path + (why.IsEmpty() ? CString() : L" (" + why + L")") + L".\r\n");
     result.elementsFailed += result.elementsFixed;
     result.elementsFixed = 0;
     job.failedElements.insert(job.failedElements.end(), fixedHere.begin(), fixedHere.end());

@@ -4,7 +4,7 @@
 // report's drawings saves those it changed where they are, certifies them and keeps each one's
 // backup (a later run keeps the backup of the drawing before the first), and leaves a drawing
 // it did not change with its file, date and backup; one it certified but cannot save fails the
-// run and stays as it was; a report's Run Batch Certify
+// run and stays as it was, as does one whose backup its user made read-only; a report's Run Batch Certify
 // leaves the save of a drawing open in the host to its user; a user without the right to
 // certify is refused once, before any drawing is touched; the drawings a report names by a
 // wildcard pattern are certified as those it names by path; one certified while the
@@ -758,8 +758,8 @@ TEST(BatchConformE2E, ADrawingTheReportListsThatDoesNotOpenIsNamedWithTheReason)
   }
 }
 
-// A drawing of the run that cannot be saved (past a file-size limit): the run's box names it,
-// the drawing stays byte for byte, and the run fails naming it, though the dialog, with nothing
+// A drawing of the run that cannot be saved (past a file-size limit): the run's box names it and
+// why, the drawing stays byte for byte, and the run fails naming it, though the dialog, with nothing
 // left to conform, still closes with its closing box.
 TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
   const nwtest::DefaultSetup setup;
@@ -767,13 +767,14 @@ TEST(BatchConformE2E, ADrawingTheRunCannotSaveFailsTheRunAndStaysAsItWas) {
   const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
   const std::string before = nwtest::readText(drawing);
   ASSERT_GT(before.size(), 3000u);
-  const std::string line = "Can not save file :" + drawing.string() + ".";
+  const std::string line = "Can not save file :" + drawing.string() + " (cannot write ";
   const auto run = BatchConformReport(setup, {drawing}, "check 4721\ncheck 4722\n", true,
                                       "msgbox ok \"" + line + "\"\n", {{}, 3000});
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
   EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Batch Conform : Error during processing"),
             std::string::npos) << run.err;
   EXPECT_NE(run.err.find(line), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("File too large)."), std::string::npos) << "the reason\n" << run.err;
   EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
   EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
 }
@@ -787,7 +788,7 @@ TEST(BatchConformE2E, ADrawingTheRunCannotSaveKeepsItsLayerMappingAndCountsNoRem
   const fs::path drawing = setup.corpusCopy("colors.dxf");
   const std::string before = nwtest::readText(drawing);
   ASSERT_GT(before.size(), 100000u);
-  const std::string line = "Can not save file :" + drawing.string() + ".";
+  const std::string line = "Can not save file :" + drawing.string() + " (cannot write ";
   const auto run = BatchConformReport(setup, {drawing}, std::string(kRemapRedToWalls) + "check 4721\n", false,
                                       "msgbox ok \"" + line + "\"\n", {{}, 100000}, "window 218\nshow\nclose\n");
   EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
@@ -802,6 +803,28 @@ TEST(BatchConformE2E, ADrawingTheRunCannotSaveKeepsItsLayerMappingAndCountsNoRem
   EXPECT_NE(after.find("\"RED (14)\""), std::string::npos) << after;
   EXPECT_EQ(after.find("\"WALLS (14)\""), std::string::npos) << after;
   EXPECT_NE(after.find("4743 Edit \"1\""), std::string::npos) << "the remapped layers counter\n" << after;
+}
+
+// A drawing whose backup its user made read-only, to keep that copy: the run does not replace
+// the backup with the drawing as it is now. The drawing's save is refused whole, the run's box
+// and its failure say why, drawing and backup stay byte for byte, and the dialog keeps the
+// layer mapped for another run; before, the backup was replaced and the run ended as done.
+TEST(BatchConformE2E, AReadOnlyBackupIsNotReplaced) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), backup = setup / "in/colors.bak";
+  const std::string before = nwtest::readText(drawing), kept = nwtest::readText(nwtest::corpusDir() / "text.dxf");
+  nwtest::writeText(backup, kept);
+  fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string line = "Can not save file :" + drawing.string() + " (" + backup.string() +
+                           ": the backup is read-only; the drawing was not written).";
+  const auto run = BatchConformReport(setup, {drawing}, kRemapRedToWalls, false, "msgbox ok \"" + line + "\"\n", {},
+                                      "window 218\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + line), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(backup) == kept) << "the read-only backup was replaced";
+  EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing changed";
+  EXPECT_NE(run.out.find("\"RED (14)\"", run.out.find("window 218", run.out.find("window 5515"))), std::string::npos)
+      << run.out;
 }
 
 // Batch conform over a report whose standard names a data source that is not there: the box
@@ -1635,3 +1658,4 @@ TEST(BatchConformE2E, ClickingOrTypingOnTheSelectedGroupKeepsItSelectedForMap) {
     EXPECT_EQ(saved.out, "[1, 1]\n") << saved.err;
   }
 }
+
