@@ -951,6 +951,52 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatEndsInsideItsRowsImports
   }
 }
 
+// A dictionary file another program wrote, naming other columns, or one whose rows run past the
+// count its header announces: it is refused with its reason (the first gave features with empty
+// names, the second only the announced rows, each "imported successfully"), the run fails and
+// the standard stays as it was.
+TEST(FeatureTableEditorE2E, ADictionaryImportOfAForeignOrOverfullFileSaysWhyAndImportsNothing) {
+  struct Case {
+    std::string name, message;
+    void (*damage)(std::string& text);
+  };
+  const std::vector<Case> cases = {
+      {"other columns", "is not a valid dictionary file.",
+       [](std::string& text) {
+         // The header's checksum line follows the last column name; a stored 0 is not checked.
+         const std::size_t at = text.find("Icon_Name\n") + 10;
+         text.replace(at, text.find('\n', at) - at, "0");
+         text.replace(text.find("\nFeature\n"), 9, "\nName\n");
+       }},
+      {"fewer rows announced", "appears to be corrupt. It contains more data than expected.", [](std::string& text) {
+         // The row count is the second little-endian word after the header's checksum line.
+         const std::size_t words = text.find('\n', text.find("Icon_Name\n") + 10) + 1;
+         text[words + 4] = static_cast<char>(text[words + 4] - 3);
+       }}};
+  for (const Case& fault : cases) {
+    SCOPED_TRACE(fault.name);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/foreign.dict").string();
+    const auto exported = exportDemoDictionary(setup, file);
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    std::string text = nwtest::readText(file);
+    fault.damage(text);
+    nwtest::writeText(file, text);
+    const std::string before = setup.standardsSql(".dump");
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"" + fault.message + "\"\nmsgbox ok \"File(s) not imported:\"\n"
+            "window 4020\nclose\n");
+    EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
+    EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
+        << imported.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
+}
+
 // Texts longer than the feature's fields (255 characters) that a dictionary file or the
 // standards database may hold: a layer range of 60 layers, a layer key-in of 300 characters.
 std::string rangeOfSixtyLayers() {
