@@ -750,6 +750,28 @@ TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfte
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
 }
 
+// A group copied, by Copy and Paste or by a drag with Ctrl, keeps its children in the order the
+// tree shows them, which a drag into the group made other than their Ids' (the pasted copy took
+// the Ids' order); the saved rows give the copy's features in the original's order.
+TEST(FeatureTableEditorE2E, ACopiedGroupKeepsItsChildrenInTheTreesOrder) {
+  // A group made first under the root, holding Notes before Walls (each drag puts the feature first).
+  const std::string group =
+      "select 4052 \"Demo\"\ncommand 4054\ndrag 4052 \"Demo\" \"Walls\" onto 4052 \"Demo\" \"Untitled Group 1\"\n"
+      "drag 4052 \"Demo\" \"Notes\" onto 4052 \"Demo\" \"Untitled Group 1\"\n";
+  const std::vector<std::pair<std::string, std::string>> copies = {
+      {"pasted", "select 4052 \"Demo\" \"Untitled Group 1\"\ncommand 57634\nselect 4052 \"Demo\" \"Concrete\"\ncommand 40029\n"},
+      {"dragged with Ctrl", "drag 4052 \"Demo\" \"Untitled Group 1\" onto 4052 \"Demo\" \"Concrete\" +ctrl\n"}};
+  for (const auto& [name, copy] : copies) {
+    SCOPED_TRACE(name);
+    const nwtest::DefaultSetup setup;
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, editorAnswers(setup, group + copy));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Id, ParentId, Feature FROM Table_Demo ORDER BY Id;"),
+              "0|0|Demo\n1|0|Untitled Group 1\n2|1|Notes\n3|1|Walls\n4|0|Lines on 0\n5|0|Texts on 0\n6|0|Boundaries\n"
+              "7|0|Concrete\n8|0|Untitled Group 1\n9|8|Notes\n10|8|Walls\n11|0|Valves\n");
+  }
+}
+
 // The drafting palettes remember features by table and Id (history, favorites, torn-off
 // folders). A save that gives features new Ids (a feature deleted, another added) has them name
 // the same features under their new Ids; the deleted feature's line goes, as its Id is another's
