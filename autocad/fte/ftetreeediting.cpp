@@ -320,8 +320,12 @@ bool AcadFTEDialog::PasteSubtree(const std::vector<Feature*>& subtree, const Fea
   if (anchor == nullptr) return false;
   const bool asFirstChild = intoGroup && IsGroup(*anchor);
   const int parentId = asFirstChild ? anchor->Id : anchor->ParentId;
-  // The children are read before the copy exists: a group pasted into itself is not its own child.
-  const std::vector<Feature*> children = table->GetChildFeatures(source);
+  // The children in the tree's order (a drag reorders them without new Ids), read before the copy
+  // exists: a group pasted into itself is not its own child.
+  std::vector<Feature*> children;
+  if (const CFeatureTreeNode* node = model_.FindNode(source.Id, 0))
+    for (const auto& child : node->Children())
+      if (child->GetFeature() != nullptr) children.push_back(child->GetFeature());
   const int copyId = PlaceCopy(CopyOfFeature(source, table->GetNextId(), parentId), anchorId, asFirstChild);
   if (copyId < 0) return false;
   anchorId = copyId;

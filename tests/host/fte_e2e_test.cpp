@@ -750,6 +750,28 @@ TEST(FeatureTableEditorE2E, ANewFeatureInTheTreeAddsItsRowAndMovesOnlyTheIdsAfte
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined(lost));
 }
 
+// A group copied, by Copy and Paste or by a drag with Ctrl, keeps its children in the order the
+// tree shows them, which a drag into the group made other than their Ids' (the pasted copy took
+// the Ids' order); the saved rows give the copy's features in the original's order.
+TEST(FeatureTableEditorE2E, ACopiedGroupKeepsItsChildrenInTheTreesOrder) {
+  // A group made first under the root, holding Notes before Walls (each drag puts the feature first).
+  const std::string group =
+      "select 4052 \"Demo\"\ncommand 4054\ndrag 4052 \"Demo\" \"Walls\" onto 4052 \"Demo\" \"Untitled Group 1\"\n"
+      "drag 4052 \"Demo\" \"Notes\" onto 4052 \"Demo\" \"Untitled Group 1\"\n";
+  const std::vector<std::pair<std::string, std::string>> copies = {
+      {"pasted", "select 4052 \"Demo\" \"Untitled Group 1\"\ncommand 57634\nselect 4052 \"Demo\" \"Concrete\"\ncommand 40029\n"},
+      {"dragged with Ctrl", "drag 4052 \"Demo\" \"Untitled Group 1\" onto 4052 \"Demo\" \"Concrete\" +ctrl\n"}};
+  for (const auto& [name, copy] : copies) {
+    SCOPED_TRACE(name);
+    const nwtest::DefaultSetup setup;
+    const auto result = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"}, editorAnswers(setup, group + copy));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Id, ParentId, Feature FROM Table_Demo ORDER BY Id;"),
+              "0|0|Demo\n1|0|Untitled Group 1\n2|1|Notes\n3|1|Walls\n4|0|Lines on 0\n5|0|Texts on 0\n6|0|Boundaries\n"
+              "7|0|Concrete\n8|0|Untitled Group 1\n9|8|Notes\n10|8|Walls\n11|0|Valves\n");
+  }
+}
+
 // The drafting palettes remember features by table and Id (history, favorites, torn-off
 // folders). A save that gives features new Ids (a feature deleted, another added) has them name
 // the same features under their new Ids; the deleted feature's line goes, as its Id is another's
@@ -947,6 +969,52 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatEndsInsideItsRowsImports
     EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
         << imported.err;
     EXPECT_EQ(imported.err.find("left unused"), std::string::npos) << imported.err;
+    EXPECT_EQ(setup.standardsSql(".dump"), before);
+  }
+}
+
+// A dictionary file another program wrote, naming other columns, or one whose rows run past the
+// count its header announces: it is refused with its reason (the first gave features with empty
+// names, the second only the announced rows, each "imported successfully"), the run fails and
+// the standard stays as it was.
+TEST(FeatureTableEditorE2E, ADictionaryImportOfAForeignOrOverfullFileSaysWhyAndImportsNothing) {
+  struct Case {
+    std::string name, message;
+    void (*damage)(std::string& text);
+  };
+  const std::vector<Case> cases = {
+      {"other columns", "is not a valid dictionary file.",
+       [](std::string& text) {
+         // The header's checksum line follows the last column name; a stored 0 is not checked.
+         const std::size_t at = text.find("Icon_Name\n") + 10;
+         text.replace(at, text.find('\n', at) - at, "0");
+         text.replace(text.find("\nFeature\n"), 9, "\nName\n");
+       }},
+      {"fewer rows announced", "appears to be corrupt. It contains more data than expected.", [](std::string& text) {
+         // The row count is the second little-endian word after the header's checksum line.
+         const std::size_t words = text.find('\n', text.find("Icon_Name\n") + 10) + 1;
+         text[words + 4] = static_cast<char>(text[words + 4] - 3);
+       }}};
+  for (const Case& fault : cases) {
+    SCOPED_TRACE(fault.name);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/foreign.dict").string();
+    const auto exported = exportDemoDictionary(setup, file);
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    std::string text = nwtest::readText(file);
+    fault.damage(text);
+    nwtest::writeText(file, text);
+    const std::string before = setup.standardsSql(".dump");
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"" + fault.message + "\"\nmsgbox ok \"File(s) not imported:\"\n"
+            "window 4020\nclose\n");
+    EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
+    EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
+        << imported.err;
     EXPECT_EQ(setup.standardsSql(".dump"), before);
   }
 }

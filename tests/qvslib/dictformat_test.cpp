@@ -106,7 +106,8 @@ TEST(DictFormat, HeaderChecksAndDamage) {
   row.replace(row.find("One"), 1, "X");
   EXPECT_EQ(ReadDict(row, contents), DictReadResult::Truncated);
 
-  std::string unchecked = column;
+  std::string unchecked = bytes;
+  unchecked.replace(unchecked.find("No description"), 2, "no");  // an information line, checksummed
   const std::string stored = std::to_string(static_cast<std::int32_t>(writer.HeaderChecksum())) + "\n";
   unchecked.replace(unchecked.find(stored), stored.size(), "0\n");
   EXPECT_EQ(ReadDict(unchecked, contents), DictReadResult::Truncated) << "a stored 0 is not checked";
@@ -116,6 +117,20 @@ TEST(DictFormat, HeaderChecksAndDamage) {
   EXPECT_EQ(ReadDict(old, contents), DictReadResult::OldVersion);
   EXPECT_EQ(ReadDict("", contents), DictReadResult::NotDictionary);
   EXPECT_EQ(ReadDict(bytes.substr(0, 200), contents), DictReadResult::NotDictionary);
+
+  std::string foreign = unchecked;
+  foreign.replace(foreign.find("\nFeature\n"), 9, "\nName\n");
+  EXPECT_EQ(ReadDict(foreign, contents), DictReadResult::NotDictionary) << "columns of another name";
+  std::string unnamed = unchecked;
+  unnamed.erase(unnamed.find("\nFeature\n") + 1, unnamed.find("Icon_Name\n") + 10 - unnamed.find("\nFeature\n") - 1);
+  unnamed.replace(unnamed.find(";20\n"), 4, ";5\n");
+  EXPECT_EQ(ReadDict(unnamed, contents), DictReadResult::NotDictionary) << "no column names";
+
+  DictWriter one(L"t", L"", 1);
+  one.AddRow(FeatureRow(L"One", L""), nullptr);
+  one.AddRow(FeatureRow(L"Two", L""), nullptr);
+  EXPECT_EQ(ReadDict(one.Finish(), contents), DictReadResult::MoreThanAnnounced);
+  EXPECT_TRUE(contents.rows.empty());
 }
 
 TEST(DictFormat, Crc32MatchesZlib) {

@@ -32,7 +32,7 @@ std::string Trimmed(const CString& value) {
 std::optional<ExportTable> DictionaryFileTable(std::string_view bytes) {
   DictContents contents;
   const DictReadResult result = ReadDict(bytes, contents);
-  if (result == DictReadResult::NotDictionary) return std::nullopt;
+  if (result == DictReadResult::NotDictionary || result == DictReadResult::MoreThanAnnounced) return std::nullopt;
   ExportTable table{{"Name", "Feature Type", "Key-in"}, {}};
   FeatureTableRow stored;
   for (const wchar_t* name : DictColumnNames()) stored.names.emplace_back(name);

@@ -1,5 +1,6 @@
 #include "qvslib/src/ftm/dictformat.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kelnorlib/knmath.h"
@@ -121,6 +122,12 @@ DictReadResult ReadDict(std::string_view bytes, DictContents& contents) {
   if (contents.headerChecksum != 0 && static_cast<std::uint32_t>(contents.headerChecksum) != crc)
     return DictReadResult::ChecksumMismatch;
   if (contents.version < kDictFormatVersion) return DictReadResult::OldVersion;
+  // Values are taken by the column names the header gives: a file naming other columns (another
+  // program's, or a header that lost a line) would give features with empty or shifted fields.
+  if (contents.headerLines.size() != 4 + DictColumnNames().size() ||
+      !std::equal(DictColumnNames().begin(), DictColumnNames().end(), contents.headerLines.begin() + 4,
+                  [](const wchar_t* name, const CString& line) { return line == name; }))
+    return DictReadResult::NotDictionary;
   if (pos + 8 > bytes.size()) return DictReadResult::NotDictionary;
   contents.columnCount = static_cast<int>(ReadInt32(bytes, pos));
   contents.rowCount = static_cast<int>(ReadInt32(bytes, pos + 4));
@@ -137,6 +144,12 @@ DictReadResult ReadDict(std::string_view bytes, DictContents& contents) {
       row[column] = nw::fromAnsi(line);
     }
     contents.rows.push_back(row);
+  }
+  // Lines past the announced rows are rows the count does not cover: taking the count would read
+  // the file in part as if it were whole.
+  if (pos < body.size()) {
+    contents.rows.clear();
+    return DictReadResult::MoreThanAnnounced;
   }
   return DictReadResult::Ok;
 }

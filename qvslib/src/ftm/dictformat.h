@@ -60,10 +60,11 @@ struct DictContents {
 
 enum class DictReadResult {
   Ok,
-  NotDictionary,     // wrong first line, or the header is cut short
+  NotDictionary,     // wrong first line, a header cut short or naming other columns
   ChecksumMismatch,  // a stored non-zero header checksum does not match
   OldVersion,        // format version below 4
   Truncated,         // the file ends inside a row; the complete rows are kept
+  MoreThanAnnounced, // lines follow the announced rows; no row is kept
 };
 
 // Reads a whole file. The header checksum is checked unless stored as 0; the trailer is not.

@@ -114,6 +114,12 @@ bool FileDictionary::Open(const CString& text, bool isPath) {
     return false;
   }
   if (result == DictReadResult::ChecksumMismatch || result == DictReadResult::OldVersion) return false;
+  if (result == DictReadResult::MoreThanAnnounced) {
+    CString message;
+    message.Format(L"WARNING: File\n'%s'\nappears to be corrupt. It contains more data than expected.", path.GetString());
+    Warn(message);
+    return false;
+  }
   formatVersion_ = contents.version;
   dateText = contents.exportTime();
   infoText_ = contents.infoText();
