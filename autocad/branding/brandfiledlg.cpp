@@ -149,27 +149,38 @@ void CAcadBrandFileDlg::RefreshBrandStatus() {
 }
 
 void CAcadBrandFileDlg::FillControls(const BrandInfo& brand) {
-  primaryScale_.SetWindowText(ScaleText(brand.drawingScale).GetString());
-  tableList_.ResetContent();
+  shownPrimary_ = {ScaleText(brand.drawingScale), brand.drawingScale};
+  primaryScale_.SetWindowText(shownPrimary_.first.GetString());
+  ClearLists();
   for (const CString& table : brand.featureTables) tableList_.AddString(table.GetString());
-  allowedList_.ResetContent();
-  for (double scale : brand.allowedScales) allowedList_.AddString(ScaleText(scale).GetString());
+  for (double scale : brand.allowedScales) {
+    const CString text = ScaleText(scale);
+    shownAllowed_[text] = scale;
+    allowedList_.AddString(text.GetString());
+  }
 }
 
 void CAcadBrandFileDlg::ClearLists() {
   tableList_.ResetContent();
   allowedList_.ResetContent();
+  shownAllowed_.clear();
+}
+
+double CAcadBrandFileDlg::ShownScale(const CString& text, bool primary) const {
+  if (primary) return text == shownPrimary_.first ? shownPrimary_.second : NumberOf(text);
+  const auto shown = shownAllowed_.find(text);
+  return shown != shownAllowed_.end() ? shown->second : NumberOf(text);
 }
 
 BrandInfo CAcadBrandFileDlg::CollectBrandInfo() const {
   BrandInfo brand;
   brand.dataSourceName = offeredBrand.dataSourceName;
-  const double primary = NumberOf(FieldText(primaryScale_));
+  const double primary = ShownScale(FieldText(primaryScale_), true);
   brand.drawingScale = primary > 0 ? primary : 1.0;
   for (int row = 0; row < tableList_.GetCount(); ++row)
     brand.featureTables.insert(brand.featureTables.begin(), RowText(tableList_, row));
   for (int row = 0; row < allowedList_.GetCount(); ++row) {
-    const double scale = NumberOf(RowText(allowedList_, row));
+    const double scale = ShownScale(RowText(allowedList_, row), false);
     if (scale > 0) brand.allowedScales.insert(brand.allowedScales.begin(), scale);
   }
   return brand;
@@ -303,6 +314,7 @@ void CAcadBrandFileDlg::OnAddScale() {
     scaleEntry_.SetFocus();
     return;
   }
+  shownAllowed_[text] = scale;
   allowedList_.AddString(text.GetString());
   scaleEntry_.SetWindowText(L"");
   scaleEntry_.SetFocus();
@@ -316,7 +328,7 @@ LRESULT CAcadBrandFileDlg::OnScaleEntered(WPARAM, LPARAM) {
 }
 
 void CAcadBrandFileDlg::OnPrimaryScaleLeft() {
-  if (NumberOf(FieldText(primaryScale_)) <= 0) {
+  if (ShownScale(FieldText(primaryScale_), true) <= 0) {
     ::MessageBox(GetSafeHwnd(), L"Scale must be a number greater than 0.", kTitle, MB_OK);
     primaryScale_.SetFocus();
     primaryScale_.SetWindowText(L"1.000");

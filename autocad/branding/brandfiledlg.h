@@ -14,6 +14,9 @@
 // are titled "Normwright". Main thread only.
 #pragma once
 
+#include <map>
+#include <utility>
+
 #include "autocad/branding/scaleedit.h"
 #include "autocad/scan/brandinfo.h"
 #include "platform/ui/afxwin.h"
@@ -72,6 +75,9 @@ class CAcadBrandFileDlg : public CDialog {
   // Brand the drawing anew with the offered brand at scale 1.0 and no allowed scales.
   void PlaceOfferedBrand();
   void ClearLists();
+  // The scale a row or the primary field holds: the exact value behind a text the window
+  // showed, else the number the text reads as (0 when none).
+  double ShownScale(const CString& text, bool primary) const;
 
   CEdit primaryScale_;
   CListBox tableList_;
@@ -79,4 +85,8 @@ class CAcadBrandFileDlg : public CDialog {
   CScaleEdit scaleEntry_;
   bool modified_ = false;
   int status_ = kNotBranded;
+  // The texts are rounded to three decimals; the values they were made from, so that a brand
+  // written back keeps scales such as 0.0004 (shown "0.000").
+  std::pair<CString, double> shownPrimary_;
+  std::map<CString, double> shownAllowed_;
 };

@@ -225,6 +225,9 @@ LRESULT CAcadRangesDialog::OnKeepFocus(WPARAM, LPARAM) { return keepFocus_; }
 void CAcadRangesDialog::SetFeature(const Feature* feature, const CString& tableName) {
   if (feature == nullptr) return;
   const StyleMessagesToCommandLine messages;
+  // A conform caller's table need not be GlobalCommands' current one: the conform window
+  // works over several tables.
+  tableName_ = tableName;
   if (mode_ != kDraftMode) {
     if (working_.Id != 0 && working_.Id != feature->Id) working_ = *feature;
     return;
@@ -391,7 +394,7 @@ void CAcadRangesDialog::LoadNameRange(CComboBox& combo, const CString& patterns,
                                       NameSource source) {
   combo.ResetContent();
   AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-  const CString table = GlobalCommands.currentTableName;
+  const CString& table = tableName_;
   std::vector<CString> drawingNames;
   std::vector<CString> tableNames;
   auto fromList = [&](const CStringList& list) {

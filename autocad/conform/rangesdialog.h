@@ -11,8 +11,9 @@
 // template before SetFeature and kept between features. Every SetFeature and every change of a
 // choice arms the drafting tracker with the current values and starts drafting at once.
 //
-// Choices of names come from the working drawing and from the standards of the current feature
-// table (GlobalCommands.currentTableName); fonts from the host's font list. Failures of a list
+// Choices of names come from the working drawing and from the standards of the feature table
+// SetFeature names (in draft mode also made GlobalCommands' current table); fonts from the
+// host's font list. Failures of a list
 // are shown in a box and leave the dialog usable. Main thread only.
 #pragma once
 
@@ -104,6 +105,7 @@ class CAcadRangesDialog : public CDialog {
   int keepFocus_ = 1;
   int mode_ = kConformMode;
   Feature working_;
+  CString tableName_;  // whose standards the name lists offer
   bool loading_ = false;
   bool heightModified_ = false;
   bool widthModified_ = false;

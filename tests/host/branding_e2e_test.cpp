@@ -1,8 +1,8 @@
 // Drawing brands as the administrator sees them from the default set-up: the brand information
 // of a folder (QVSBRANDINFO) lists each drawing's brand as its file holds it, also for the drawing
 // open in front of the user; the drawing-scale window and the brand window store only allowed,
-// typed and primary scales that are scales; the drawing-scale window opens with its first
-// control's description.
+// typed and primary scales that are scales, and the brand window writes back the scales it shows
+// rounded as they were; the drawing-scale window opens with its first control's description.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -108,6 +108,29 @@ TEST(BrandingE2E, ABrandsScaleThatIsNoFiniteNumberIsRefused) {
   EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=1 90=0\n");
   const auto reopened = setup.host({drawing.string(), "-c", "REDRAW"});
   EXPECT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+}
+
+// A brand whose scales the window shows rounded ("%.3f" shows 0.0004 as 0.000): an OK that only
+// adds the allowed scales 0.0004 and 2 keeps the primary scale 0.0004 and stores both allowed
+// ones, where it wrote the primary scale as 1 and dropped the allowed 0.0004 it had listed.
+TEST(BrandingE2E, ABrandsScalesShownRoundedKeepTheirValues) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto placed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                  drawing.parent_path().string()},
+                                 setup.loginAnswers("admin") +
+                                     "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"0.0004\"\n"
+                                     "click IDOK\nmsgbox ok \"Replace the brand on the current drawing file.\"\n");
+  ASSERT_EQ(placed.exitCode, 0) << placed.out << placed.err;
+  ASSERT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=0.0004 90=0\n");
+  const auto edited = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                  drawing.parent_path().string()},
+                                 setup.loginAnswers("admin") +
+                                     "window 4091\nset 4197 \"0.0004\"\nclick 4154\nset 4197 \"2\"\nclick 4154\n"
+                                     "show\nclick IDOK\nmsgbox ok \"Replace the brand on the current drawing file.\"\n");
+  ASSERT_EQ(edited.exitCode, 0) << edited.out << edited.err;
+  EXPECT_NE(edited.out.find("4175 Edit \"0.000\""), std::string::npos) << edited.out;
+  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=0.0004 90=2 40=2 40=0.0004\n");
 }
 
 // The drawing-scale window opens, as a Windows modeless dialog is shown, with the focus on its

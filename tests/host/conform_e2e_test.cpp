@@ -1173,3 +1173,57 @@ TEST(ConformE2E, UndoNeverTakesBackWhatTheUserDrewOutsideTheWindow) {
     EXPECT_EQ(nwtest::runPython(script, {(setup / "out/*.dxf").string()}).out, c.saved);
   }
 }
+
+// Conform by Ranges over a layer range "BOUNDARY,A-*" of which the drawing holds only A-WALL: the
+// dialog offers the standard's BOUNDARY too (it offered the drawing's layers alone, so no choice
+// could reach a standard layer the drawing lacked). Choosing it, and colour 3 from "1-5", changes
+// that one line onto BOUNDARY as the standard defines it; the conforming wall and the circle the
+// run leaves unmatched stay as they were. Undo after the Change gives back the drawing as read.
+TEST(ConformE2E, ConformByRangesOffersTheStandardsLayersTheDrawingLacks) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active level BOUNDARY,A-*;active color 1-5;"
+                     "active weight 25-60;' WHERE Feature = 'Walls';");
+  const std::filesystem::path drawing = setup / "in/walls.dxf", script = setup / "walls.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS', color=1)\n"
+                            "doc.layers.add('A-WALL', color=2)\n"
+                            "doc.linetypes.add('DASHED', pattern=[0.6, 0.5, -0.1])\nmsp = doc.modelspace()\n"
+                            "msp.add_line((0, 0), (10, 0), dxfattribs={'layer': 'A-WALL', 'color': 9, "
+                            "'linetype': 'DASHED', 'lineweight': 50})\n"
+                            "msp.add_line((0, 1), (10, 1), dxfattribs={'layer': 'WALLS', 'color': 1, "
+                            "'linetype': 'DASHED', 'lineweight': 50})\n"
+                            "msp.add_circle((0, 0), 3, dxfattribs={'color': 4})\ndoc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const std::string read = "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                           "for e in doc.modelspace():\n"
+                           "    print(e.dxftype(), e.dxf.layer, e.dxf.color, e.dxf.get('linetype'), "
+                           "e.dxf.get('lineweight'))\n"
+                           "print(sorted((l.dxf.name, l.dxf.color, l.dxf.linetype) for l in doc.layers))\n";
+  nwtest::writeText(script, read);
+  const auto before = nwtest::runPython(script, {drawing.string()});
+  ASSERT_EQ(before.exitCode, 0) << before.err;
+  const struct {
+    const char* after;  // the steps after the Change
+    std::string saved;
+  } cases[] = {
+      {"", "LINE BOUNDARY 3 DASHED 50\nLINE WALLS 1 DASHED 50\nCIRCLE 0 4 None None\n"
+           "[('0', 7, 'Continuous'), ('A-WALL', 2, 'Continuous'), ('BOUNDARY', 3, 'HIDDEN'), "
+           "('Defpoints', 7, 'Continuous'), ('WALLS', 1, 'Continuous')]\n"},
+      {"click 4443\n", before.out},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.after);
+    std::filesystem::remove_all(setup / "out");
+    const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                                 drawing.string()},
+                                setup.loginAnswers() + "window 4012\ncommand \"Scan criteria\"\nwindow 4028\n"
+                                                       "check 4088\nwindow 4012\nclick 3\nwindow 4088\nclick IDCANCEL\n"
+                                                       "window 4088\nclick IDCANCEL\nwindow 4012\nclick 7\n"
+                                                       "window 235\nshow\nselect 4062 \"BOUNDARY\"\nselect 4064 \"3\"\n"
+                                                       "click IDOK\nwindow 4012\n" +
+                                                       c.after + "show\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("4062 ComboBox \"A-WALL\" (2 items)"), std::string::npos) << run.out;
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, c.saved);
+  }
+}
