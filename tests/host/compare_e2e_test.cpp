@@ -307,6 +307,36 @@ TEST(CompareE2E, AnUndoneLayerOrLayoutCopyLeavesTheDrawingAsItWas) {
   }
 }
 
+// A layout deleted from drawing one and undone is the drawing's layout again: its record is
+// owned by the layout dictionary that lists it (a reader's audit mends an owner that is not),
+// and it holds its circle.
+TEST(CompareE2E, AnUndoneLayoutDeletionLeavesTheLayoutInItsDictionary) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  WriteMergePair(one, two);
+  const std::string sheets =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "doc.layouts.new('Sheet1').add_circle((1, 1), 1)\n"
+      "doc.saveas(sys.argv[1])\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", sheets, one.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      CompareAnswers(setup, one, two,
+                     "select 5217 3\nclick 5216\nclick 4443\nclick 5230\nmenu \"Save File One\"\nwindow 5170\nshow\nclose\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print(sorted((n, [e.dxftype() for e in doc.layouts.get(n)]) for n in doc.layouts.names()),\n"
+      "      [f.message for f in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "[('Layout1', []), ('Model', ['LINE', 'CIRCLE']), ('Sheet1', ['CIRCLE'])] []\n");
+}
+
 // An undo that cannot step the drawing back says so and fails the run: the host's UNDO took the
 // layer copy back and its SETVAR then set USERI1, which counts the merge's steps, below the
 // copy's number, so the copy stays counted as fixed and is not reported undone.
