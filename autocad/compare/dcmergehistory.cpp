@@ -1,13 +1,33 @@
 #include "autocad/compare/dcmergehistory.h"
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxlayouts.h"
 #include "autocad/compare/dcundosteps.h"
+#include "autocad/reports/dcdocumentview.h"
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/filepaths.h"
 
 namespace {
 
 void ShowMessage(const wchar_t* text) { MessageBoxW(nullptr, text, L"Normwright", MB_OK); }
+
+// The drawing of `fileName` (open) as it is now: its journal position and the layouts it shows.
+DcJournalMark MarkOf(const CString& fileName, std::size_t position) {
+  DcJournalMark mark{fileName, position, CString(), CString()};
+  if (const AcApDocument* document = AcadGfxGetDocument(fileName)) {
+    AcDbDatabase* database = document->database();
+    mark.paperLayout = AcadGfxGetLayoutNameOfBlock(database, database->paperSpaceId());
+    mark.currentLayout = AcadGfxGetCurrentLayoutName(database);
+  }
+  return mark;
+}
+
+// Shows the layouts of the mark again; false when one cannot be made current.
+bool ShowLayoutsOf(const DcJournalMark& mark) {
+  for (const CString& layout : {mark.paperLayout, mark.currentLayout})
+    if (!layout.IsEmpty() && !DcSwitchLayoutInDocument(mark.fileName, layout)) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -54,7 +74,7 @@ bool DcMergeHistory::Perform(const std::vector<std::pair<DcMergeItem*, std::uint
     }
     for (int side = 0; side < 2; ++side) {
       const std::optional<std::size_t> after = DcUndoJournalPosition(files[side]);
-      if (after && after != before[side]) group->journals.emplace_back(files[side], *after);
+      if (after && after != before[side]) group->journals.push_back(MarkOf(files[side], *after));
     }
     if (!group->transactions.empty()) groups_.push_back(std::move(group));
     return true;
@@ -71,6 +91,8 @@ bool DcMergeHistory::UndoLastGroup() {
     }
     if (!ChangedAfterLastGroup().IsEmpty()) return false;
     DcTransactionGroup& group = *groups_.back();
+    for (const DcJournalMark& mark : group.journals)
+      if (!ShowLayoutsOf(mark)) return false;
     if (!group.Undo()) return false;
     if (highlighter_ && group.view) {
       const DcGroupView& view = *group.view;
@@ -87,9 +109,9 @@ bool DcMergeHistory::UndoLastGroup() {
 
 CString DcMergeHistory::ChangedAfterLastGroup() const {
   if (groups_.empty()) return CString();
-  for (const auto& [fileName, position] : groups_.back()->journals) {
-    const std::optional<std::size_t> now = DcUndoJournalPosition(fileName);
-    if (now && *now > position) return fileName;
+  for (const DcJournalMark& mark : groups_.back()->journals) {
+    const std::optional<std::size_t> now = DcUndoJournalPosition(mark.fileName);
+    if (now && *now > mark.position) return mark.fileName;
   }
   return CString();
 }
@@ -130,7 +152,7 @@ void DcMergeHistory::RenameFile(const CString& from, const CString& to) {
     if (NameSameFile(record->fileName, from)) record->fileName = to;
   for (const auto& group : groups_) {
     if (group->view) RenameHighlightFile(group->view->entries, from, to);
-    for (auto& journal : group->journals)
-      if (NameSameFile(journal.first, from)) journal.first = to;
+    for (DcJournalMark& journal : group->journals)
+      if (NameSameFile(journal.fileName, from)) journal.fileName = to;
   }
 }

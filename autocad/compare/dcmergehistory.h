@@ -17,13 +17,25 @@
 #include "autocad/compare/dcusertransaction.h"
 #include "autocad/reports/dchighlighter.h"
 
+// A drawing a group changed, as the group left it: the position of its undo journal and the
+// layouts it showed (the paper layout whose block was the paper space, and the current one).
+// The compare shows layouts without journalling it, so they are shown again before the host's
+// undo steps back over the group: stepping back from other layouts would give two layouts one
+// block.
+struct DcJournalMark {
+  CString fileName;
+  std::size_t position = 0;
+  CString paperLayout;
+  CString currentLayout;
+};
+
 class DcTransactionGroup {
  public:
   std::unique_ptr<DcGroupView> view;
   std::vector<std::unique_ptr<DcUserTransaction>> transactions;
   std::vector<DcTransactionResult> results;
-  // The drawings the group changed, with the position of their undo journal after it.
-  std::vector<std::pair<CString, std::size_t>> journals;
+  // The drawings the group changed.
+  std::vector<DcJournalMark> journals;
 
   // Undoes the transactions last to first; stops (false) at the first failure. A group without
   // transactions shows "There are no transaction in transaction group.".

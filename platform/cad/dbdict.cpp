@@ -29,7 +29,15 @@ NW_RX_DEFINE_MEMBERS(AcDbLayerFilter)
 
 namespace {
 constexpr const char* kDictionary = "AcDbDictionary";
+
+// An entry's object takes its new owner journalled first, as an open for write would, so that
+// an undo gives it back its owner with the entry.
+void setOwnerHandle(AcDbStub* stub, std::uint64_t owner) {
+  nw::cad::DatabaseImpl& database = stub->database->nwImpl();
+  if (database.materialize(stub)) database.journal.noteOpenForWrite(stub);
+  stub->ownerHandle = owner;
 }
+}  // namespace
 
 AcDbDictionaryIterator::AcDbDictionaryIterator(std::vector<Entry> entries) : entries_(std::move(entries)) {}
 
@@ -149,7 +157,7 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* name, AcDbObjectId id) {
     if (nw::cad::sameName(e.name, name)) e.id = id, replaced = true;
   if (!replaced) entries.push_back({name, id});
   storeEntries(entries);
-  if (id.stub() && id.stub()->ownerHandle == 0) id.stub()->ownerHandle = getHandle().value();
+  if (id.stub() && id.stub()->ownerHandle == 0) setOwnerHandle(id.stub(), getHandle().value());
   return Acad::eOk;
 }
 
@@ -172,7 +180,7 @@ Acad::ErrorStatus AcDbDictionary::remove(AcDbObjectId id) {
   entries.erase(end, entries.end());
   storeEntries(entries);
   // A detached object keeps its data but no longer has this dictionary as owner.
-  if (id.stub() && id.stub()->ownerHandle == getHandle().value()) id.stub()->ownerHandle = 0;
+  if (id.stub() && id.stub()->ownerHandle == getHandle().value()) setOwnerHandle(id.stub(), 0);
   return Acad::eOk;
 }
 

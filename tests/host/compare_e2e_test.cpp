@@ -307,6 +307,79 @@ TEST(CompareE2E, AnUndoneLayerOrLayoutCopyLeavesTheDrawingAsItWas) {
   }
 }
 
+// A layout deleted from drawing one and undone is the drawing's layout again: its record is
+// owned by the layout dictionary that lists it (a reader's audit mends an owner that is not),
+// and it holds its circle.
+TEST(CompareE2E, AnUndoneLayoutDeletionLeavesTheLayoutInItsDictionary) {
+  const nwtest::DefaultSetup setup;
+  const fs::path one = setup / "in/one.dxf";
+  const fs::path two = setup / "in/two.dxf";
+  WriteMergePair(one, two);
+  const std::string sheets =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "doc.layouts.new('Sheet1').add_circle((1, 1), 1)\n"
+      "doc.saveas(sys.argv[1])\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", sheets, one.string()}).exitCode, 0);
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+      CompareAnswers(setup, one, two,
+                     "select 5217 3\nclick 5216\nclick 4443\nclick 5230\nmenu \"Save File One\"\nwindow 5170\nshow\nclose\n"));
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
+  const std::string check =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print(sorted((n, [e.dxftype() for e in doc.layouts.get(n)]) for n in doc.layouts.names()),\n"
+      "      [f.message for f in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+  ASSERT_EQ(saved.exitCode, 0) << saved.err;
+  EXPECT_EQ(saved.out, "[('Layout1', []), ('Model', ['LINE', 'CIRCLE']), ('Sheet1', ['CIRCLE'])] []\n");
+}
+
+// A copy into a paper layout undone after the compare showed another paper layout (which the
+// drawing then shows, as a view, not a change) leaves every layout with its own elements: a
+// circle in Layout1 and a line in Sheet1 of drawing one, a circle and a line in Layout1 and
+// Sheet2 of drawing two. The copy is two's circle over one's, or two's layout Sheet2.
+TEST(CompareE2E, AnUndoAfterShowingAnotherLayoutLeavesEachLayoutItsElements) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"an element", "select 5217 2\nclick 5215\n"},
+      {"a layout", "select 5217 1\nclick 5215\n"},
+  };
+  for (const auto& [name, copy] : cases) {
+    SCOPED_TRACE(name);
+    const nwtest::DefaultSetup setup;
+    const fs::path one = setup / "in/one.dxf";
+    const fs::path two = setup / "in/two.dxf";
+    const fs::path before = setup / "out/one-before.dxf";
+    const std::string script =
+        "import sys, ezdxf\n"
+        "for path, size in ((sys.argv[1], 1), (sys.argv[2], 2)):\n"
+        "    doc = ezdxf.new('R2018')\n"
+        "    doc.layouts.get('Layout1').add_circle((5, 5), size)\n"
+        "    doc.layouts.new('Sheet%d' % size).add_line((0, 0), (size, size))\n"
+        "    doc.saveas(path)\n";
+    ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+    fs::copy_file(one, before);
+    // Rows: one's layout Sheet1, two's layout Sheet2, the circles of Layout1.
+    const auto run = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
+        CompareAnswers(setup, one, two,
+                       copy + "select 5217 0\nclick 4443\nclick 5230\nmenu \"Save File One\"\nwindow 5170\nshow\nclose\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
+    const std::string check =
+        "import sys, ezdxf\n"
+        "doc = ezdxf.readfile(sys.argv[1])\n"
+        "print(sorted((n, [e.dxftype() for e in doc.layouts.get(n)]) for n in doc.layouts.names()),\n"
+        "      [f.message for f in doc.audit().fixes])\n";
+    const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(saved.out, "[('Layout1', ['CIRCLE']), ('Model', []), ('Sheet1', ['LINE'])] []\n");
+    EXPECT_EQ(nwtest::dxfCompare(before, one).out, "appids record 'Normwright' is new in the saved file\n");
+  }
+}
+
 // An undo that cannot step the drawing back says so and fails the run: the host's UNDO took the
 // layer copy back and its SETVAR then set USERI1, which counts the merge's steps, below the
 // copy's number, so the copy stays counted as fixed and is not reported undone.

@@ -1,6 +1,7 @@
 // The undo journal, transactions and database reactors.
 #include <gtest/gtest.h>
 
+#include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbreactor.h"
@@ -176,6 +177,30 @@ TEST_F(Journal, UndoBackToAMarkRestoresHandlesAndFiledStates) {
   // What happened outside any group (the set-up) is not journalled.
   EXPECT_EQ(undo.undoGroups(1), 0);
   EXPECT_FALSE(undo.undoBack());
+}
+
+// An object taken out of its dictionary and then erased (as a layout deletion does) comes back
+// owned by the dictionary that lists it again.
+TEST_F(Journal, UndoGivesAnObjectTakenOutOfItsDictionaryItsOwnerBack) {
+  nw::cad::UndoJournal& undo = db.nwUndo();
+  undo.beginGroup();
+  AcDbDictionary* layouts = nullptr;
+  ASSERT_EQ(acdbOpenObject(layouts, db.layoutDictionaryId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId layout;
+  ASSERT_EQ(layouts->getAt(L"Layout1", layout), Acad::eOk);
+  ASSERT_EQ(layouts->remove(layout), Acad::eOk);
+  layouts->close();
+  AcDbObject* object = nullptr;
+  ASSERT_EQ(acdbOpenAcDbObject(object, layout, AcDb::kForWrite), Acad::eOk);
+  EXPECT_TRUE(object->ownerId().isNull());
+  EXPECT_EQ(object->erase(), Acad::eOk);
+  object->close();
+  undo.endGroup();
+  EXPECT_EQ(undo.undoGroups(1), 1);
+  ASSERT_EQ(acdbOpenAcDbObject(object, layout, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(object->ownerId(), db.layoutDictionaryId());
+  object->close();
+  EXPECT_EQ(db.nwDxfText(), before);
 }
 
 TEST_F(Journal, UndoStepsCrossMarksAndSkipUnrecordedChanges) {
