@@ -167,6 +167,10 @@ bool WriteBlockAttTextFile(const CString& path, const std::wstring& text, CStrin
     error.Format(L"File %s cannot be opened for writing.", path.GetString());
     return false;
   }
+  if (const std::string why = nw::whyNotWritable(target.path); !why.empty()) {
+    error = CString(nw::fromAnsi("cannot write \"" + nw::toUtf8(path.str()) + "\": " + why));
+    return false;
+  }
   const nw::FileStatus status = nw::writeFileAtomic(target.path, nw::toUtf8(textMode));
   if (!status) error = CString(nw::fromAnsi(status.message));
   return static_cast<bool>(status);

@@ -89,6 +89,6 @@ struct BlockAttReportData {
 };
 
 // Writes the text to the file (created or truncated) as described above. False with `error`
-// naming the file and the cause when the file cannot be opened or written; the previous file
-// then stays as it was.
+// naming the file and the cause when the file cannot be opened or written (a read-only file is
+// refused); the previous file then stays as it was.
 bool WriteBlockAttTextFile(const CString& path, const std::wstring& text, CString& error);

@@ -146,6 +146,10 @@ void ReadCustomReportSettingsText(const std::wstring& text, std::vector<CString>
 
 bool WriteCustomReportFile(const CString& path, const std::wstring& text, CString& error) {
   const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
+  if (const std::string why = target ? nw::whyNotWritable(target.path) : std::string(); !why.empty()) {
+    error = CString(nw::fromAnsi("cannot write \"" + nw::toUtf8(path.str()) + "\": " + why));
+    return false;
+  }
   const nw::FileStatus status = target ? nw::writeFileAtomic(target.path, nw::toUtf16LeBytes(text))
                                        : nw::FileStatus::failure(ENOENT, nw::pathFromWide(path.str()), "create");
   if (!status) error = CString(nw::fromAnsi(status.message));

@@ -25,7 +25,7 @@ void ReadCustomReportSettingsText(const std::wstring& text, std::vector<CString>
                                   CString& checkDefinitionPath);
 
 // Writes the text whole (created or truncated); false with `error` naming the file when it
-// cannot be written, the previous file then unchanged.
+// cannot be written (a read-only file is refused), the previous file then unchanged.
 bool WriteCustomReportFile(const CString& path, const std::wstring& text, CString& error);
 // The whole text of the file; false when it cannot be read, with `error` (when given) naming the
 // file and the cause.
