@@ -18,3 +18,7 @@ void NoteCommandRefusal(const wchar_t* why) {
   acutPrintf(L"\n%ls\n", why);
   nw::ed::commandProcessor().noteFailed(why);
 }
+
+void TellCannotActivateDocument(const CString& path) {
+  NoteCommandRefusalInBox(nullptr, L"Can not activate document :" + path + L".");
+}

@@ -16,3 +16,7 @@ void NoteCommandRefusal(const wchar_t* why);
 // Shows `why` in a "Normwright" box of that type over `owner` and ends the running command as
 // failed with it.
 void NoteCommandRefusalInBox(HWND owner, const CString& why, UINT type = MB_OK);
+
+// A drawing that results name, gone or renamed since they were made, cannot be opened to show
+// what was asked for: "Can not activate document :<path>." in a box, and the command fails.
+void TellCannotActivateDocument(const CString& path);

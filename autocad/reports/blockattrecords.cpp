@@ -80,7 +80,9 @@ std::wstring BlockAttReportSetting::ToTaggedText() const {
                                                        MakeTaggedValue(L"OutputFileName", Leaf(outputFileName)));
 }
 
-void BlockAttReportSetting::ReadTaggedText(const std::wstring& text) {
+bool BlockAttReportSetting::ReadTaggedText(const std::wstring& text) {
+  // A file cut short would read as a report without the drawings and pairs it lost.
+  if (CutShort(text, L"BlockAttReportSetting")) return false;
   settingsFileName = Value(text, L"SettingsFileName");
   outputFileName = Value(text, L"OutputFileName");
   filesToProcess = ListTexts(text, L"File");
@@ -90,6 +92,7 @@ void BlockAttReportSetting::ReadTaggedText(const std::wstring& text) {
     definition.ReadTaggedText(value);
     definitions.push_back(std::move(definition));
   }
+  return true;
 }
 
 std::wstring BlockRefAttData::ToTaggedText() const {
@@ -131,7 +134,7 @@ bool BlockAttReportData::ReadTaggedText(const std::wstring& text) {
   // A file cut short would read as a report without the rows it lost.
   for (const wchar_t* tag : {L"AttributeData", L"ErrorData", L"DateTime"})
     if (CutShort(text, tag)) return false;
-  settings.ReadTaggedText(settingsText);
+  if (!settings.ReadTaggedText(settingsText)) return false;
   for (const std::wstring& fileText : ListValues(GetTaggedValue(text, L"AttributeData"), L"FileAttData")) {
     const CString name = Value(fileText, L"FileName");
     if (name.IsEmpty()) continue;
@@ -162,6 +165,10 @@ bool WriteBlockAttTextFile(const CString& path, const std::wstring& text, CStrin
   const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
   if (!target) {
     error.Format(L"File %s cannot be opened for writing.", path.GetString());
+    return false;
+  }
+  if (const std::string why = nw::whyNotWritable(target.path); !why.empty()) {
+    error = CString(nw::fromAnsi("cannot write \"" + nw::toUtf8(path.str()) + "\": " + why));
     return false;
   }
   const nw::FileStatus status = nw::writeFileAtomic(target.path, nw::toUtf8(textMode));

@@ -7,8 +7,8 @@
 // (the root and wrapper elements are not looked for) and never fail on missing ones: a missing
 // element reads as an empty text, a missing list as an empty list. An element of a list whose
 // value is empty is passed over (it names no drawing and no row), and the later elements of the
-// list are still read. An output file cut short (a results element begun and never ended) does
-// not read.
+// list are still read. A file cut short (its settings or a results element begun and never
+// ended) does not read.
 //
 // On disk the texts are 8-bit text in the system code page, written in text mode, so that every
 // line feed reaches the disk as CR LF and each element's CR LF as CR CR LF. They are read back
@@ -48,8 +48,9 @@ struct BlockAttReportSetting {
   // The whole settings file text.
   std::wstring ToTaggedText() const;
   // Sets all four fields from a settings file's text or from the value of an output file's
-  // "InputReportSettings" element.
-  void ReadTaggedText(const std::wstring& text);
+  // "InputReportSettings" element; true. False, the fields unchanged, when the text's
+  // "BlockAttReportSetting" element begins and never ends (a file cut short).
+  bool ReadTaggedText(const std::wstring& text);
 };
 
 // One result row: one attribute (by tag) of one block reference.
@@ -88,6 +89,6 @@ struct BlockAttReportData {
 };
 
 // Writes the text to the file (created or truncated) as described above. False with `error`
-// naming the file and the cause when the file cannot be opened or written; the previous file
-// then stays as it was.
+// naming the file and the cause when the file cannot be opened or written (a read-only file is
+// refused); the previous file then stays as it was.
 bool WriteBlockAttTextFile(const CString& path, const std::wstring& text, CString& error);

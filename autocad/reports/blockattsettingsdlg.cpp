@@ -292,13 +292,12 @@ void BlockAttReportSettingsDlg::OpenReport(const CString& requested) {
     return;
   }
   CString text;
-  if (!ReadTextFile(path, text)) {
+  BlockAttReportSetting report;
+  if (!ReadTextFile(path, text) || !report.ReadTaggedText(text.str())) {
     // No report was opened: the command fails with the box's text.
     NoteCommandRefusalInBox(nullptr, WithPath(L"Cannot read file %s.", path), MB_OK | MB_ICONERROR);
     return;
   }
-  BlockAttReportSetting report;
-  report.ReadTaggedText(text.str());
   // Save writes back to the file read, never to a path named inside it.
   report.settingsFileName = path;
   open.reports.push_back(std::move(report));

@@ -5,6 +5,7 @@
 
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayouts.h"
+#include "autocad/common/commandfailure.h"
 #include "autocad/common/controlfont.h"
 #include "autocad/scan/customreportrun.h"
 #include "platform/cad/acdocman.h"
@@ -249,7 +250,11 @@ void CCustomReportInspectResDlg::ShowEntity(int index) {
     bool wasOpen = false;
     OpenDrawingForCheck(drawingPath_, wasOpen);
     document = AcadGfxGetDocument(drawingPath_);
-    if (document == nullptr) return;
+    if (document == nullptr) {
+      // Gone or renamed since the results were made: nothing is shown, and the command says so.
+      TellCannotActivateDocument(drawingPath_);
+      return;
+    }
   }
   acDocManager->setCurDocument(document, AcAp::kNone, false);
   acdbHostApplicationServices()->setWorkingDatabase(document->database());

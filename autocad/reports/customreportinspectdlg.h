@@ -6,8 +6,10 @@
 //
 // There is at most one for the whole process: OpenCustomReportInspectDialog destroys the open
 // one first, and a new one opens where the last closed one stood. The image is opened for the
-// user only when it is a ".bmp" file that exists, never anything the shell might run. Failures
-// inside handlers are caught; the window stays as it was. Main thread only.
+// user only when it is a ".bmp" file that exists, never anything the shell might run. Stepping
+// to an entity of a drawing gone or renamed since the results were made shows nothing and says
+// so in a box ("Can not activate document :<path>."), failing the command. Failures inside
+// handlers are caught; the window stays as it was. Main thread only.
 #pragma once
 
 #include <vector>

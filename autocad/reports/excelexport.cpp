@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <map>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "autocad/scan/textreport.h"
 #include "platform/com/excelapp.h"
 #include "platform/ui/msgbox.h"
+#include "platform/win/codepage.h"
 #include "qvslib/src/base/filepaths.h"
 #include "qvslib/src/base/numbers.h"
 #include "qvslib/src/base/textlists.h"
@@ -28,7 +30,6 @@ using nw::com::xlLeft;
 constexpr long kRed = 255, kBlue = 16711680, kGreen = 32768, kGrey = 8421504, kLightGrey = 13816530,
                kSilver = 13158600;
 constexpr int kSheetColumns = 6;
-constexpr int kMaxSheetName = 31;
 
 CString Number(long long value) {
   CString text;
@@ -151,8 +152,16 @@ void WriteSummarySheet(ExcelWorksheet& sheet, const CReportSpec& spec, const std
   }
 }
 
+// The title, or as much of it as leaves room for "..." in a sheet name (counted in UTF-16 units,
+// as Excel counts them).
 CString SheetName(const CString& title) {
-  return title.GetLength() > kMaxSheetName ? title.Left(28) + L"..." : title;
+  if (nw::utf16Length(title.str()) <= nw::com::kMaxSheetNameUnits) return title;
+  int kept = 0;
+  for (std::size_t units = 0; kept < title.GetLength(); ++kept) {
+    units += static_cast<std::uint32_t>(title[kept]) > 0xFFFF ? 2 : 1;
+    if (units > nw::com::kMaxSheetNameUnits - 3) break;
+  }
+  return title.Left(kept) + L"...";
 }
 
 CString BrandText(const FileReportResult& result) {

@@ -93,12 +93,6 @@ int AddRow(CListCtrl& list, std::initializer_list<CString> cells, int image = -1
   return row;
 }
 
-// A drawing gone or renamed since the run: the view it was asked for cannot be shown, and the
-// command fails with the box's text.
-void TellCannotActivate(const CString& path) {
-  NoteCommandRefusalInBox(nullptr, L"Can not activate document :" + path + L".");
-}
-
 AcDbDatabase* WorkingDatabase() { return acdbHostApplicationServices()->workingDatabase(); }
 
 void AppendTableBlock(CString& text, int count, const std::vector<CString>& names, const wchar_t* none,
@@ -366,7 +360,7 @@ void CReportViewer::NavigateToBlockReferences() {
   const CString blockName = detailList_.GetItemText(row, 0).c_str();
   if (blockName.IsEmpty()) return;
   if (!ActivateDocumentByPath(file->filePath)) {
-    TellCannotActivate(file->filePath);
+    TellCannotActivateDocument(file->filePath);
     return;
   }
   AcDbDatabase* database = WorkingDatabase();
@@ -400,7 +394,7 @@ void CReportViewer::NavigateToFeatureSummaryElements() {
   const int row = GetSelectedDetailRow();
   if (file == nullptr || row < 0) return;
   if (!ActivateDocumentByPath(currentFilePath_)) {
-    TellCannotActivate(currentFilePath_);
+    TellCannotActivateDocument(currentFilePath_);
     return;
   }
   SortFeatureSummaryEntries(file->featureSummaries);
@@ -421,7 +415,7 @@ void CReportViewer::NavigateToLayoutElement() {
   }
   currentElementHandle_ = detailList_.GetItemText(row, 1).c_str();
   if (!ActivateDocumentByPath(currentFilePath_)) {
-    TellCannotActivate(currentFilePath_);
+    TellCannotActivateDocument(currentFilePath_);
     return;
   }
   AcDbDatabase* database = WorkingDatabase();
@@ -475,7 +469,7 @@ void CReportViewer::ShowClassElements(bool acadClasses) {
     const CString tab = TabText(detailTabs_, detailTabs_.GetCurSel());
     if (tab.CompareNoCase(acadClasses ? kAcadStatisticsTab : kNcadStatisticsTab) != 0) return;
     if (!ActivateDocumentByPath(file->filePath)) {
-      TellCannotActivate(file->filePath);
+      TellCannotActivateDocument(file->filePath);
       return;
     }
     const int row = GetSelectedDetailRow();

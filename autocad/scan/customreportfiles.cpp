@@ -15,9 +15,16 @@
 
 namespace {
 
-std::wstring Tagged(const wchar_t* tag, const CString& value) { return MakeTaggedValue(tag, value.str()); }
+// Leaf values are escaped, so a check's result or details holding the files' own markers (its
+// details are tagged text) read back whole; a value holding neither "<" nor "&lt;" or "&amp;"
+// is written, and read from older files, as it stands.
+std::wstring Tagged(const wchar_t* tag, const CString& value) {
+  return MakeTaggedValue(tag, EscapeTaggedValue(value.str()));
+}
 std::wstring Flag(const wchar_t* tag, bool on) { return MakeTaggedValue(tag, on ? L"true" : L"false"); }
-CString Value(const std::wstring& text, const wchar_t* tag) { return CString(GetTaggedValue(text, tag)); }
+CString Value(const std::wstring& text, const wchar_t* tag) {
+  return CString(UnescapeTaggedValue(GetTaggedValue(text, tag)));
+}
 bool FlagValue(const std::wstring& text, const wchar_t* tag) { return Value(text, tag).CompareNoCase(L"true") == 0; }
 
 // The non-empty values of a list element, in order.
@@ -140,12 +147,16 @@ std::wstring BuildCustomReportSettingsText(const std::vector<CString>& drawings,
 void ReadCustomReportSettingsText(const std::wstring& text, std::vector<CString>& drawings,
                                   CString& checkDefinitionPath) {
   drawings.clear();
-  for (const std::wstring& file : ListValues(text, L"<file>")) drawings.emplace_back(file);
+  for (const std::wstring& file : ListValues(text, L"<file>")) drawings.emplace_back(UnescapeTaggedValue(file));
   checkDefinitionPath = Value(text, L"<checkdefinitionfile>");
 }
 
 bool WriteCustomReportFile(const CString& path, const std::wstring& text, CString& error) {
   const nw::ResolvedPath target = nw::resolveForCreate(std::wstring_view(path.str()));
+  if (const std::string why = target ? nw::whyNotWritable(target.path) : std::string(); !why.empty()) {
+    error = CString(nw::fromAnsi("cannot write \"" + nw::toUtf8(path.str()) + "\": " + why));
+    return false;
+  }
   const nw::FileStatus status = target ? nw::writeFileAtomic(target.path, nw::toUtf16LeBytes(text))
                                        : nw::FileStatus::failure(ENOENT, nw::pathFromWide(path.str()), "create");
   if (!status) error = CString(nw::fromAnsi(status.message));

@@ -200,7 +200,8 @@ bool CReportSpec::SaveToXml(const CString& path) const {
   std::ostringstream text;
   document.save(text, "  ", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
   nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path));
-  return resolved && static_cast<bool>(nw::writeFileAtomic(resolved.path, text.str()));
+  return resolved && nw::whyNotWritable(resolved.path).empty() &&
+         static_cast<bool>(nw::writeFileAtomic(resolved.path, text.str()));
 }
 
 void CReportSpec::SetScanTypesFromText(const CString& text) {

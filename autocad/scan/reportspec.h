@@ -63,7 +63,8 @@ class CReportSpec {
   // False when the file does not load or an element or attribute the format requires is
   // missing; the fields read before the failing step keep their new values.
   bool LoadFromXml(const CString& path);
-  // Writes the specification as a .rpt file (atomically). False when the write fails.
+  // Writes the specification as a .rpt file (atomically). False when the write fails or the
+  // file is read-only.
   bool SaveToXml(const CString& path) const;
 
   // Replaces scanTypes by the integers of a ","-separated text (items that are not integers

@@ -163,7 +163,8 @@ void ExcelRange::SetColumnWidth(double width) {
 }
 
 bool ExcelWorksheet::SetName(const std::wstring& name) {
-  if (name.empty() || name.size() > 31 || name.find_first_of(L":\\/?*[]") != std::wstring::npos ||
+  // Excel counts a name's length in UTF-16 units.
+  if (name.empty() || nw::utf16Length(name) > kMaxSheetNameUnits || name.find_first_of(L":\\/?*[]") != std::wstring::npos ||
       name.front() == L'\'' || name.back() == L'\'' || book_->nameInUse(name, this))
     return false;
   name_ = name;

@@ -59,6 +59,8 @@ inline constexpr double kStandardColumnWidth = 8.43;
 inline constexpr double kMaxColumnWidth = 255;
 // The most characters (UTF-16 units) a cell holds; a longer text keeps its beginning, as in Excel.
 inline constexpr std::size_t kMaxCellCharacters = 32767;
+// The longest worksheet name, in UTF-16 units as Excel counts it.
+inline constexpr std::size_t kMaxSheetNameUnits = 31;
 
 // One element of a value block: empty, a text or a number.
 using ExcelValue = std::variant<std::monostate, std::wstring, double>;
@@ -126,7 +128,7 @@ class ExcelWorksheet {
   ExcelWorksheet& operator=(const ExcelWorksheet&) = delete;
 
   const std::wstring& Name() const { return name_; }
-  // False (name kept) when Excel refuses the name: empty, longer than 31 characters, holding one
+  // False (name kept) when Excel refuses the name: empty, longer than 31 UTF-16 units, holding one
   // of : \ / ? * [ ], beginning or ending with an apostrophe, or already used by another sheet
   // of the workbook (without case).
   bool SetName(const std::wstring& name);

@@ -10,6 +10,8 @@ AtomicCFile::AtomicCFile(LPCTSTR fileName) {
   nameFile(fileName);
   const ResolvedPath resolved = resolveForCreate(std::wstring_view(GetFilePath().str()));
   if (!resolved) fail(resolved.error == ERROR_FILE_NOT_FOUND ? ENOENT : ENOTDIR);
+  // CFile's modeCreate is denied a read-only file on Windows, whoever asks.
+  if (isReadOnlyFile(resolved.path)) fail(EACCES);
   file_.emplace(resolved.path);
   if (const FileStatus status = file_->open(); !status) {
     file_.reset();

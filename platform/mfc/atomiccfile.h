@@ -4,7 +4,8 @@
 // (platform/win/filewrite.h), and Commit puts the complete file in place of the target in one
 // step. A file that is not committed (an exception, a kill) leaves the target as it was and
 // nothing beside it. It is written sequentially (WriteAt mends bytes written before) and never
-// read; failures throw CFileException naming the file, with the real cause.
+// read; failures throw CFileException naming the file, with the real cause. A read-only target
+// is refused (access denied) before anything is written.
 #pragma once
 
 #include <optional>

@@ -144,6 +144,10 @@ FileStatus writeFileIfChanged(const std::filesystem::path& target, std::string_v
 // socket" or "a device"; empty for a regular file and for a path that names nothing.
 std::string nonRegularKind(const std::filesystem::path& path);
 
+// Whether `path` names an existing file its owner may not write: read-only, as on Windows the
+// attribute stops every user, also where this process could write it regardless.
+bool isReadOnlyFile(const std::filesystem::path& path);
+
 // Why a file cannot be made or replaced at `path`, asked before any work; empty when it can: "it
 // is a folder, not a regular file" (a FIFO, socket or device alike), "the file is read-only" for
 // one whose owner may not write it (on Windows the attribute stops every user, so the write bits

@@ -301,14 +301,14 @@ TEST(BlockAttReportE2E, RunOverAReportWithoutDrawingsIsRefusedAndKeepsTheEarlier
   EXPECT_EQ(nwtest::readText(output), earlier);
 }
 
-// A report or an output file that does not read: Open of a report that is a folder, Open Output
-// File of a file that holds no report or of a run's output cut short in its rows (which showed
-// a report without rows). The box says it cannot be read, as before, no viewer opens, and the
-// run fails naming the file.
+// A report or an output file that does not read: Open of a report that is a folder or cut short
+// in its pairs, Open Output File of a file that holds no report or of a run's output cut short in
+// its rows (the cut files opened as a report without pairs or rows). The box says it cannot be
+// read, as before, no viewer opens, and the run fails naming the file.
 TEST(BlockAttReportE2E, AReportOrOutputFileThatDoesNotReadFailsTheRun) {
   const nwtest::DefaultSetup setup;
   const fs::path folder = setup / "in/folder.attrpt", damaged = setup / "in/damaged.attout",
-                 cut = setup / "in/cut.attout";
+                 cut = setup / "in/cut.attout", cutReport = setup / "in/cut.attrpt";
   fs::create_directories(folder);
   nwtest::writeText(damaged, "no report here\n");
   const fs::path drawing = AttributedDrawing(setup, "doors.dxf", "DOOR", "NUM", {"D1", "D2", "D3"});
@@ -316,6 +316,8 @@ TEST(BlockAttReportE2E, AReportOrOutputFileThatDoesNotReadFailsTheRun) {
   const std::string output = nwtest::readText(setup / "out/attributes/doors.attout");
   ASSERT_NE(output.find(">D3<"), std::string::npos) << output;
   nwtest::writeText(cut, output.substr(0, output.find(">D3<")));
+  const std::size_t settings = output.find("<BlockAttReportSetting>");
+  nwtest::writeText(cutReport, output.substr(settings, output.find("<AttributeName>") - settings));
   struct Case {
     const char* name;
     std::string steps;  // in the settings window, up to the file dialog
@@ -324,6 +326,7 @@ TEST(BlockAttReportE2E, AReportOrOutputFileThatDoesNotReadFailsTheRun) {
   };
   const std::vector<Case> cases = {
       {"report", "select 4162 \"Open...\"\n", folder, "Cannot read file " + folder.string() + "."},
+      {"cut report", "select 4162 \"Open...\"\n", cutReport, "Cannot read file " + cutReport.string() + "."},
       {"output", "click 5465\nmenu \"Open Output File...\"\n", damaged, "Error reading file " + damaged.string() + "."},
       {"cut output", "click 5465\nmenu \"Open Output File...\"\n", cut, "Error reading file " + cut.string() + "."},
   };

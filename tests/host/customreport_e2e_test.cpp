@@ -201,6 +201,85 @@ TEST(CustomReportE2E, SavedResultsOpenAgainWithTheirDrawings) {
       << grid(run.out);
 }
 
+// Saved results whose drawing was renamed since: stepping through the entities a check found
+// says in a box that the drawing cannot be opened, as the report viewer does, and the command
+// fails, instead of the step doing nothing and the run ending as done.
+TEST(CustomReportE2E, SteppingToAnEntityOfADrawingGoneSinceTheRunNamesItAndFails) {
+  const nwtest::DefaultSetup setup;
+  nwtest::writeText(setup / "in/lines.lsp",
+                    "(defun c:nwfirstline ( / lines)\n"
+                    "  (setq lines (ssget \"_X\" '((0 . \"LINE\"))))\n"
+                    "  (setvar \"USERS3\" \"Lines\")\n"
+                    "  (setvar \"USERS4\" (strcat \"<handle>\" (cdr (assoc 5 (entget (ssname lines 0)))) \"</handle>\"))\n"
+                    "  (princ))\n");
+  const auto definitions = setup / "in/lines.ini";
+  nwtest::writeText(definitions, "[general]\nReportName=Lines\n[customcheckdef]\nFirst line;" +
+                                     (setup / "in/lines.lsp").string() + ";nwfirstline;\n");
+  const auto drawing = setup.corpusCopy("text.dxf");
+  const auto results = setup / "out/lines.crr";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+      setup.loginAnswers() + "window 5735\nclick 5739\nwindow 5481\nclick 4208\nfile \"" + drawing.string() +
+          "\"\nclose\nwindow 5735\nclick 5742\nfile \"" + definitions.string() +
+          "\"\nclick 5736\nmsgbox ok \"You must save report settings file before you run check.\"\nfile \"" +
+          (setup / "out/lines.crs").string() + "\"\nwindow 5700\nclick 5757\nfile \"" + results.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::filesystem::rename(drawing, setup / "in/renamed.dxf");
+  const std::string box = "Can not activate document :" + drawing.string() + ".";
+  const auto stepped = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                  setup.loginAnswers() + "window 5735\nclick 5748\nmenu \"Open Existing Report Results\"\n"
+                                  "file \"" + results.string() + "\"\nwindow 5700\ndblclick 5701 0 1\nwindow 5717\n"
+                                  "select 5718 \"Entities\"\nclick 5729\nmsgbox ok \"" + box + "\"\nwindow 5717\nshow\n");
+  EXPECT_EQ(stepped.exitCode, 1) << stepped.out << stepped.err;
+  EXPECT_NE(stepped.err.find("nwhost: command \"(idle)\": " + box), std::string::npos) << stepped.err;
+  EXPECT_NE(stepped.out.find("5744 Static \"\""), std::string::npos) << "no entity shown\n" << stepped.out;
+}
+
+// A check whose result and details hold the results file's own markers: the saved results open
+// again with the same grid and details, instead of every result reading "Error"; a results file
+// of an earlier version, its details unescaped, reads as it did.
+TEST(CustomReportE2E, SavedResultsHoldingTheFilesMarkersOpenAgainAsTheyWere) {
+  const nwtest::DefaultSetup setup;
+  nwtest::writeText(setup / "in/marks.lsp",
+                    "(defun c:nwmarks ( / )\n"
+                    "  (setvar \"USERS3\" \"a</result></checkdata></mapitem>b &lt;\")\n"
+                    "  (setvar \"USERS4\" \"<comment>x</xmlresult></checkdata>y</comment>\")\n"
+                    "  (princ))\n");
+  const auto definitions = setup / "in/marks.ini";
+  nwtest::writeText(definitions, "[general]\nReportName=Marks <&>\n[customcheckdef]\nMarks;" +
+                                     (setup / "in/marks.lsp").string() + ";nwmarks;\n");
+  const auto drawing = setup.corpusCopy("text.dxf");
+  const auto results = setup / "out/marks.crr";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+      setup.loginAnswers() + "window 5735\nclick 5739\nwindow 5481\nclick 4208\nfile \"" + drawing.string() +
+          "\"\nclose\nwindow 5735\nclick 5742\nfile \"" + definitions.string() +
+          "\"\nclick 5736\nmsgbox ok \"You must save report settings file before you run check.\"\nfile \"" +
+          (setup / "out/marks.crs").string() + "\"\nwindow 5700\nclick 5757\nfile \"" + results.string() + "\"\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const std::string earlier = (setup / "out/earlier.crr").string();
+  nwtest::writeText(earlier, nwtest::asUtf16(
+      "<reportname>Old</reportname>\r\n<dwgfiles>" + drawing.string() + "</dwgfiles>\r\n<checkitem><item><title>Marks"
+      "</title>\r\n<type>LSP</type>\r\n<sectionheader>false</sectionheader>\r\n<loaded>true</loaded>\r\n</item>\r\n"
+      "</checkitem>\r\n<batchresults><mapresult><mapitem><filename>" + drawing.string() +
+      "</filename>\r\n<checkdata><name>Marks</name>\r\n<result>plain</result>\r\n<xmlresult><comment>Named</comment>"
+      "</xmlresult>\r\n<checksuccess>true</checksuccess>\r\n<sectionheader>false</sectionheader>\r\n</checkdata>\r\n"
+      "</mapitem>\r\n</mapresult>\r\n</batchresults>\r\n"));
+  struct Case {
+    std::string file, cell, comment;
+  };
+  for (const Case& c : {Case{results.string(), "\"a</result></checkdata></mapitem>b &lt;\"", "x</xmlresult></checkdata>y"},
+                        Case{earlier, "\"plain\"", "Named"}}) {
+    SCOPED_TRACE(c.file);
+    const auto reopened = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+                                     setup.loginAnswers() + "window 5735\nclick 5748\nmenu \"Open Existing Report Results\"\n"
+                                     "file \"" + c.file + "\"\nwindow 5700\nshow\ndblclick 5701 0 1\nwindow 5717\nshow\nclose\n");
+    ASSERT_EQ(reopened.exitCode, 0) << reopened.out << reopened.err;
+    EXPECT_NE(reopened.out.find("\"text.dxf\" | " + c.cell), std::string::npos) << reopened.out;
+    EXPECT_NE(reopened.out.find("5719 Edit \"" + c.comment + "\""), std::string::npos) << reopened.out;
+  }
+}
+
 // Folder shortcuts of which one is the start of another (DIR and DIR2): a check line naming DIR2
 // takes DIR2's folder, so its module loads and the check runs, instead of DIR's folder followed
 // by "2", where no module is.

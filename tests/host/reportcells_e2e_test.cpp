@@ -172,4 +172,32 @@ TEST(ReportCells, AResultLongerThanACellHoldsIsCutToExcelsLimitInEachWorkbook) {
   EXPECT_NE(nwtest::readText(setup / "out/report.csv").find(whole), std::string::npos);
 }
 
+// A drawing named in characters outside the basic plane, which Excel counts twice: the viewer's
+// Excel export names its sheet with what fits Excel's 31 units and "...", where the name ran to
+// 40 and the workbook was one Excel refuses.
+TEST(ReportCells, ASheetNamedAfterADrawingFitsExcelsLengthInUtf16Units) {
+  const nwtest::DefaultSetup setup;
+  std::string faces;
+  for (int i = 0; i < 20; ++i) faces += "\xF0\x9F\x98\x80";  // U+1F600
+  const fs::path drawing = setup / ("in/" + faces + ".dxf");
+  fs::copy_file(nwtest::corpusDir() / "colors.dxf", drawing);
+  ASSERT_EQ(demoreport::ReportOver(setup, {drawing}).exitCode, 0);
+  const fs::path review = setup / "out/review.xlsx";
+  const auto viewed = setup.host({setup.corpusCopy("text.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                                 setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                                     (setup / "out/report.ccr").string() + "\"\nwindow 205\nclick 5383\nwindow 238\nclick 5173\nfile \"" +
+                                     review.string() + "\"\nclick IDOK\nwindow 205\nclose\nwindow 5464\nclose\n");
+  ASSERT_EQ(viewed.exitCode, 0) << viewed.out << viewed.err;
+  const auto names = nwtest::runProgram(
+      "/usr/bin/python3", {"-c",
+                           "import sys, openpyxl\n"
+                           "for name in openpyxl.load_workbook(sys.argv[1]).sheetnames:\n"
+                           "    print(len(name.encode('utf-16-le')) // 2, name.encode('unicode_escape').decode())\n",
+                           review.string()});
+  ASSERT_EQ(names.exitCode, 0) << names.err;
+  std::string shortened;
+  for (int i = 0; i < 14; ++i) shortened += "\\U0001f600";
+  EXPECT_EQ(names.out, "14 Report Details\n31 " + shortened + "...\n");
+}
+
 }  // namespace

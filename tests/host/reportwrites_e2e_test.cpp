@@ -373,6 +373,76 @@ TEST(ReportWritesE2E, AReportSpecificationThatCannotBeSavedStaysEditedAndFailsTh
   }
 }
 
+// The reports' own files made read-only after a first run wrote them: a run again over the
+// result file, a Save of the report specification, the block attribute report's output and the
+// custom report's saved results each replaced the file and ended as done. Each refuses it now,
+// as on Windows, where the attribute stops every user: the run fails naming the file, which stays
+// byte for byte with its mode.
+TEST(ReportWritesE2E, TheReportsOwnFilesMadeReadOnlyAreNotWrittenOver) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const fs::path rpt = setup / "out/weekly.rpt", other = setup / "out/daily.rpt";
+  const fs::path attributes = setup / "out/attributes", attout = attributes / "doors.attout";
+  const fs::path checks = setup / "in/checks.ini", crr = setup / "out/checks.crr";
+  fs::create_directories(attributes);
+  nwtest::writeText(setup / "in/checks.lsp", "(defun c:nwecho ( / ) (setvar \"USERS3\" \"Echo\") (princ))\n");
+  nwtest::writeText(checks, "[general]\nReportName=Checks\n[customcheckdef]\nEcho;" + (setup / "in/checks.lsp").string() +
+                                ";nwecho;\n");
+  const std::string customRun = setup.loginAnswers() + "window 5735\nclick 5739\nwindow 5481\nclick 4208\nfile \"" +
+                                drawing.string() + "\"\nclose\nwindow 5735\nclick 5742\nfile \"" + checks.string() +
+                                "\"\nclick 5736\nmsgbox ok \"You must save report settings file\"\nfile \"";
+  struct Case {
+    const char* name;
+    fs::path file;
+    std::vector<std::string> args;
+    // The answers of the first run, which writes the file, and of the second, over it read-only.
+    std::string first, second;
+    std::string named;  // what the failed run says
+  };
+  const std::string blockAtt = setup.loginAnswers() + "window 5488\nselect 4162 0\nfile \"" +
+                               (attributes / "doors.attrpt").string() + "\"\nclick 5480\nwindow 5481\nclick 4208\nfile \"" +
+                               drawing.string() + "\"\nclose\nwindow 5488\nclick 4181\n";
+  const std::string weekly = setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
+                             other.string() + "\"\nselect 4162 \"Open...\"\nfile \"" + rpt.string() +
+                             "\"\ncheck 4148\nclick 4179\n";
+  const std::vector<Case> cases = {
+      {"report results", setup / "out/report.ccr", {}, "", "", "Cannot write the report results"},
+      {"report specification", rpt, {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, weekly + "close\n",
+       weekly + "msgbox ok \"Failed to save report.\"\nselect 4162 \"" + other.string() +
+           "\"\nmsgbox no \"save changes to the current report\"\nclose\n",
+       "The report specification " + rpt.string() + " could not be written."},
+      {"block attribute output", attout, {"-c", "QVSDBCONNECT", "-c", "QVSATTRIBUTEREPORT"},
+       blockAtt + "window 5492\nclose\nwindow 5488\nclose\n", blockAtt + "msgbox ok\nclose\n", "the file is read-only"},
+      {"custom report results", crr, {"-c", "QVSDBCONNECT", "-c", "QVSCUSTOMREPORT"},
+       customRun + (setup / "out/first.crs").string() + "\"\nwindow 5700\nclick 5757\nfile \"" + crr.string() + "\"\n",
+       customRun + (setup / "out/second.crs").string() + "\"\nwindow 5700\nclick 5757\nfile \"" + crr.string() +
+           "\"\nmsgbox yes \"replace\"\nmsgbox ok \"cannot write\"\nmsgbox ok \"Cannot save file.\"\nclose\n",
+       "the file is read-only"},
+  };
+  nwtest::writeText(rpt, WeeklyReport(setup, drawing));
+  nwtest::writeText(other, WeeklyReport(setup, drawing));
+  const auto run = [&](const Case& c, const std::string& answers) {
+    return c.args.empty() ? demoreport::ReportOver(setup, {drawing})
+                          : setup.host(c.args, answers);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!c.first.empty() || c.args.empty()) {
+      const auto first = run(c, c.first);
+      ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+    }
+    ASSERT_TRUE(fs::exists(c.file));
+    fs::permissions(c.file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string before = nwtest::readText(c.file);
+    const auto second = run(c, c.second);
+    EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
+    EXPECT_NE((second.out + second.err).find(c.named), std::string::npos) << second.out << second.err;
+    EXPECT_NE(second.err.find(c.file.string()), std::string::npos) << second.err;
+    EXPECT_TRUE(nwtest::readText(c.file) == before) << "the file was written over";
+    EXPECT_EQ(fs::status(c.file).permissions() & fs::perms::owner_write, fs::perms::none);
+  }
+}
+
 // The system-variable check list edited from the report settings and saved while the disk is
 // full or a file-size limit holds: the box says the file cannot be written as before, no file is
 // left, and the run fails naming it.
