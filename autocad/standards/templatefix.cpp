@@ -5,6 +5,7 @@
 #include <set>
 
 #include "autocad/common/acadgfxblocks.h"
+#include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/standards/dwgreaders.h"
 #include "autocad/standards/oldtemplates.h"
@@ -143,12 +144,16 @@ int NcadGfxSyncLinetypesFromTemplate(AcDbDatabase* current, AcDbDatabase* templa
         [](AcDbDatabase* database, acadgfx::Opened<AcDbLinetypeTable>& table) {
           return database->getLinetypeTable(table.out(), AcDb::kForWrite) == Acad::eOk;
         },
-        [current](AcDbLinetypeTable& table, const CString& name, const LinetypeRecord& record) {
+        [current, templateDrawing](AcDbLinetypeTable& table, const CString& name, const LinetypeRecord& record) {
+          // The template's own pattern, not its definition text, which cannot hold every text.
+          acadgfx::Opened<AcDbLinetypeTableRecord> source;
+          if (source.open(AcadGfxGetLinetypeId(record.name, templateDrawing), AcDb::kForRead) != Acad::eOk)
+            return false;
           return writeRecord<AcDbLinetypeTableRecord>(table, name, [&](AcDbLinetypeTableRecord& linetype) {
             if (linetype.isNewObject() && linetype.setName(record.name) != Acad::eOk) return false;
             linetype.setComments(record.description);
             // The shapes and texts of the pattern need their styles in the drawing written to.
-            LinetypeRecord::ApplyDefinition(linetype, record.definition, current);
+            LinetypeRecord::CopyPattern(linetype, *source.get(), current);
             return true;
           });
         });
