@@ -101,6 +101,10 @@ CString LinetypeRecord::WriteDefinition(const AcDbLinetypeTableRecord& linetype,
   return FormatLinetypeDefinition(readPattern(linetype));
 }
 
+bool LinetypeRecord::DefinitionCanHold(const AcDbLinetypeTableRecord& linetype) {
+  return LinetypeDefinitionCanHold(readPattern(linetype));
+}
+
 void LinetypeRecord::ApplyDefinition(AcDbLinetypeTableRecord& linetype, const CString& definition, AcDbDatabase* database) {
   applyPattern(linetype, ParseLinetypeDefinition(definition), database);
 }

@@ -213,6 +213,12 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
     const CString description(linetype->comments());
     const CString definition = LinetypeRecord::WriteDefinition(*linetype.get(), drawing);
     if (definition.GetLength() >= kMaxLinetypeDefinition) continue;
+    // Stored, it would read back as another linetype: left out, and named.
+    if (!LinetypeRecord::DefinitionCanHold(*linetype.get())) {
+      noteConflicting(lines, name, file, L"its text holds a comma or is empty, which the definition in the database "
+                                         L"cannot hold");
+      continue;
+    }
     CString foundName = storedSpelling(names, standardName);
     CString storedDescription;
     CString storedDefinition;

@@ -39,4 +39,7 @@ struct LinetypePattern {
 };
 
 CString FormatLinetypeDefinition(const LinetypePattern& pattern);
+// Whether the definition text holds the pattern whole: false when a text is empty or a text or
+// file name holds a comma, which would shift the fields after it.
+bool LinetypeDefinitionCanHold(const LinetypePattern& pattern);
 LinetypePattern ParseLinetypeDefinition(const CString& text);

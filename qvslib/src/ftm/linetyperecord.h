@@ -32,6 +32,8 @@ class LinetypeRecord {
   // The definition text of the linetype's pattern; the element styles are opened by their ids,
   // so the database argument is only the caller's context.
   static CString WriteDefinition(const AcDbLinetypeTableRecord& linetype, AcDbDatabase* database);
+  // Whether that text holds the linetype's pattern whole (LinetypeDefinitionCanHold).
+  static bool DefinitionCanHold(const AcDbLinetypeTableRecord& linetype);
   // Sets the dashes, pattern length and embedded shapes and texts of a new linetype (or one
   // open for write) from a definition text. Each element's style comes from
   // FindOrCreateShapeTextStyle (a shape) or FindOrCreateTextStyleForFile (a text),
