@@ -36,6 +36,7 @@
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/layertabledb.h"
+#include "qvslib/src/ftm/linetypedefinition.h"
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
@@ -181,6 +182,13 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
       if (leftOut)
         *leftOut += L"The linetype \"" + ShortenedForMessage(name) + L"\" is not imported: " +
                     TextTooLong(kMaxLinetypeDefinition - 1, definition, L"Definition") + L"\n";
+      continue;
+    }
+    // Stored, it would read back as another linetype.
+    if (!LinetypeRecord::DefinitionCanHold(*linetype.get())) {
+      if (leftOut)
+        *leftOut += L"The linetype \"" + ShortenedForMessage(name) + L"\" is not imported: " +
+                    CString(kDefinitionCannotHold) + L".\n";
       continue;
     }
     std::wstring comments(linetype->comments());

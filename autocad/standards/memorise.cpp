@@ -30,6 +30,7 @@
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/layertabledb.h"
+#include "qvslib/src/ftm/linetypedefinition.h"
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
@@ -215,8 +216,7 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
     if (definition.GetLength() >= kMaxLinetypeDefinition) continue;
     // Stored, it would read back as another linetype: left out, and named.
     if (!LinetypeRecord::DefinitionCanHold(*linetype.get())) {
-      noteConflicting(lines, name, file, L"its text holds a comma or is empty, which the definition in the database "
-                                         L"cannot hold");
+      noteConflicting(lines, name, file, kDefinitionCannotHold);
       continue;
     }
     CString foundName = storedSpelling(names, standardName);

@@ -2179,37 +2179,48 @@ TEST(FeatureTableEditorE2E, ALayerStateImportInTheListViewIsRefusedAndImportsNot
 }
 
 // The editor's Memorize and its drawing import, which replace the table's linetypes with the
-// drawing's, name a linetype whose definition is longer than the standard's column (255
-// characters) when they leave it out, as they name a layer left out, instead of dropping it
-// unsaid; the drawing's other linetypes are memorised.
-TEST(FeatureTableEditorE2E, ALinetypeWhoseDefinitionIsBeyondItsColumnIsNamedWhenLeftOutOfTheStandard) {
-  const std::string named =
-      "msgbox ok \"The linetype \\\"MANYDASHES\\\" is not imported: Definition longer than 255 characters.\"\n";
-  for (const bool memorise : {true, false}) {
-    SCOPED_TRACE(memorise ? "memorise" : "drawing import");
-    const nwtest::DefaultSetup setup;
-    const auto drawing = setup / "in/source.dxf";
-    std::filesystem::create_directories(drawing.parent_path());
-    ASSERT_EQ(setup.python("source.py",
-                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
-                           "doc.linetypes.add('SHORTDASH', pattern=[0.75, 0.5, -0.25], description='Short')\n"
-                           "doc.linetypes.add('MANYDASHES', pattern=[60.0] + [0.5, -0.25] * 40, description='Many')\n"
-                           "doc.saveas(sys.argv[1])\n",
-                           {drawing.string()}).err, "");
-    const std::string steps =
-        memorise ? "command 4155\nmsgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n" +
-                       named + "window 4940\nclick IDOK\nwindow 4020\nclose\n"
-                 : "select 4052 \"Demo\"\ncommand 4060\nwindow 5550\nclick 5562\nfile \"" + drawing.string() +
-                       "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n" + named +
-                       "msgbox ok \"imported successfully\"\nwindow 4020\nclose\nmsgbox no \"Save changes\"\n";
-    // Memorize takes the open drawing; the import reads one that is not open.
-    std::vector<std::string> arguments{"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"};
-    if (memorise) arguments.insert(arguments.begin(), drawing.string());
-    const auto result =
-        setup.host(arguments, setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps);
-    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_EQ(setup.standardsSql("SELECT Linetype FROM Linetypes_Demo WHERE Linetype LIKE '%DASH%' ORDER BY 1;"),
-              "SHORTDASH\n");
+// drawing's, name a linetype the standard cannot hold when they leave it out, as they name a
+// layer left out, instead of dropping it unsaid: one whose definition is longer than the
+// standard's column (255 characters), and one whose text holds a comma, which the definition
+// would give back cut short (it was stored and gave drawings "GAS" on a style for a font
+// " MAIN"); the drawing's other linetypes are memorised.
+TEST(FeatureTableEditorE2E, ALinetypeTheStandardCannotHoldIsNamedWhenLeftOutOfTheStandard) {
+  const struct {
+    std::string make, reason;
+  } linetypes[] = {
+      {"doc.linetypes.add('MANYDASHES', pattern=[60.0] + [0.5, -0.25] * 40, description='Many')\n",
+       "The linetype \\\"MANYDASHES\\\" is not imported: Definition longer than 255 characters."},
+      {"doc.styles.add('ROMANS', font='romans.shx')\n"
+       "doc.linetypes.add('GASDASH', pattern='A,.5,-.2,[\"GAS, MAIN\",ROMANS,S=.1],-.25', description='Gas')\n",
+       "The linetype \\\"GASDASH\\\" is not imported: its text holds a comma or is empty, which the definition in "
+       "the database cannot hold."}};
+  for (const auto& linetype : linetypes) {
+    for (const bool memorise : {true, false}) {
+      SCOPED_TRACE(linetype.reason + (memorise ? " memorise" : " drawing import"));
+      const std::string named = "msgbox ok \"" + linetype.reason + "\"\n";
+      const nwtest::DefaultSetup setup;
+      const auto drawing = setup / "in/source.dxf";
+      std::filesystem::create_directories(drawing.parent_path());
+      ASSERT_EQ(setup.python("source.py",
+                             "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                             "doc.linetypes.add('SHORTDASH', pattern=[0.75, 0.5, -0.25], description='Short')\n" +
+                                 linetype.make + "doc.saveas(sys.argv[1])\n",
+                             {drawing.string()}).err, "");
+      const std::string steps =
+          memorise ? "command 4155\nmsgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n" +
+                         named + "window 4940\nclick IDOK\nwindow 4020\nclose\n"
+                   : "select 4052 \"Demo\"\ncommand 4060\nwindow 5550\nclick 5562\nfile \"" + drawing.string() +
+                         "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n" + named +
+                         "msgbox ok \"imported successfully\"\nwindow 4020\nclose\nmsgbox no \"Save changes\"\n";
+      // Memorize takes the open drawing; the import reads one that is not open.
+      std::vector<std::string> arguments{"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"};
+      if (memorise) arguments.insert(arguments.begin(), drawing.string());
+      const auto result =
+          setup.host(arguments, setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps);
+      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+      EXPECT_EQ(setup.standardsSql("SELECT Linetype FROM Linetypes_Demo WHERE Linetype LIKE '%DASH%' ORDER BY 1;"),
+                "SHORTDASH\n");
+    }
   }
 }
 
