@@ -165,6 +165,7 @@ int NcadGfxSyncLinetypesFromTemplate(AcDbDatabase* current, AcDbDatabase* templa
 
 int NcadGfxSyncLayersFromTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing, std::vector<CString> names) {
   try {
+    CString lacking;
     const int failed = fixEntries<LayerRecord, AcDbLayerTable>(
         current, templateDrawing, names,
         {L"Can not get current dwg layers definitions.\r\n", L"Can not get template dwg layers definitions.\r\n",
@@ -173,13 +174,22 @@ int NcadGfxSyncLayersFromTemplate(AcDbDatabase* current, AcDbDatabase* templateD
         [](AcDbDatabase* database, acadgfx::Opened<AcDbLayerTable>& table) {
           return database->getLayerTable(table.out(), AcDb::kForWrite) == Acad::eOk;
         },
-        [current, templateDrawing](AcDbLayerTable& table, const CString& name, const LayerRecord& record) {
+        [current, templateDrawing, &lacking](AcDbLayerTable& table, const CString& name, const LayerRecord& record) {
           const CString linetype = record.GetLinetype();
           if (!linetype.IsEmpty() && !hasLinetype(current, linetype))
             NcadGfxSyncLinetypesFromTemplate(current, templateDrawing, {linetype});
-          return writeRecord<AcDbLayerTableRecord>(
+          const bool written = writeRecord<AcDbLayerTableRecord>(
               table, name, [&](AcDbLayerTableRecord& layer) { return record.ToDwg(layer, current); });
+          // A linetype the layer cannot be given (one the template names but does not hold reads
+          // as none): the layer takes the rest and is not counted as brought in.
+          if (!written || (!linetype.IsEmpty() && hasLinetype(current, linetype))) return written;
+          lacking += linetype.IsEmpty() ? L"The template's layer " + name +
+                                              L" names a linetype the template does not hold.\r\n"
+                                        : L"The template's layer " + name + L" is on the linetype " + linetype +
+                                              L", which could not be brought in.\r\n";
+          return false;
         });
+    if (!lacking.IsEmpty()) NcadGfxSetLastError(NcadGfxGetLastError() + lacking);
     return failed < 0 ? 0 : resultOf(failed);
   } catch (...) {
     return 0;

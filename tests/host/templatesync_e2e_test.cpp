@@ -6,7 +6,8 @@
 // spelling one name twice is named and not written; a dimension style brings the linetypes and
 // arrowhead blocks it names; a multileader style brought in keeps its colours as the template
 // writes them; an R12 template leaves the values it cannot hold as the drawing has them; a
-// linetype whose text holds a comma comes whole; with no drawing open it says so and fails.
+// linetype whose text holds a comma comes whole, and a layer on a linetype the template lacks
+// is named; with no drawing open it says so and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -305,6 +306,30 @@ TEST(TemplateSyncE2E, ALinetypeWhoseTextHoldsACommaIsBroughtInWhole) {
                                 "file \"" + (setup / "in/template.dxf").string() + "\"\n" + kShowComparison);
   EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
   EXPECT_NE(again.out.find("Linetypes\n\tMissing : \n\n\tDifferent : \n\n"), std::string::npos) << again.out;
+}
+
+// A template's layer on a linetype the template does not hold (a hand-edited file, its linetype
+// renamed): the sync gives the drawing's new layer the template's other values and names the
+// layer whose linetype it could not give, instead of claiming success while every later
+// comparison lists the layer again; a layer whose linetype the template holds brings it along.
+TEST(TemplateSyncE2E, ATemplateLayerOnALinetypeTheTemplateLacksIsNamedAsNotBroughtInWhole) {
+  const nwtest::DefaultSetup setup;
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\n"
+      "t.linetypes.add('GONE', pattern=[0.5, 0.25, -0.25], description='Gone')\n"
+      "t.linetypes.add('DASH2', pattern=[0.5, 0.25, -0.25], description='Dash')\n"
+      "t.layers.add('WALLS', color=4, linetype='GONE')\nt.layers.add('DOORS', color=3, linetype='DASH2')\n"
+      "t.saveas(sys.argv[1])\n"
+      "text = open(sys.argv[1]).read().replace('\\nGONE\\n', '\\nKEPT\\n', 1)\n"
+      "open(sys.argv[1], 'w').write(text)\n"
+      "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n",
+      "msgbox ok \"Layers: The template's layer WALLS names a linetype the template does not hold.\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto saved = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {(setup / "out/plan.dxf").string()});
+  EXPECT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  for (const char* layer : {"layer WALLS color=4 linetype=Continuous ", "layer DOORS color=3 linetype=DASH2 "})
+    EXPECT_NE(saved.out.find(layer), std::string::npos) << layer << "\n" << saved.out;
 }
 
 }  // namespace
