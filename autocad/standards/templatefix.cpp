@@ -1,5 +1,6 @@
 #include "autocad/standards/templatefix.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -125,6 +126,15 @@ bool hasLinetype(AcDbDatabase* database, const CString& name) {
 
 int resultOf(int failed) { return failed == 0 ? 1 : 0; }
 
+// The blocks a style names (arrowheads, a multileader's content) come along from the template
+// when the drawing lacks them; built-in arrowheads the template lacks too are made as the style
+// is written. "." and "" name none.
+void bringBlocksAlong(AcDbDatabase* current, AcDbDatabase* templateDrawing, std::initializer_list<CString> blocks) {
+  for (const CString& block : blocks)
+    if (block != L"." && !block.IsEmpty() && BlockIdByName(current, block).isNull())
+      AcadGfxCloneBlock(templateDrawing, block, current);
+}
+
 }  // namespace
 
 int NcadGfxSyncLinetypesFromTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing, std::vector<CString> names) {
@@ -231,13 +241,9 @@ int NcadGfxSyncDimStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* templa
                                            {record.value(L"DIMLTYPE").text, record.value(L"DIMLTEX1").text,
                                             record.value(L"DIMLTEX2").text});
           NcadGfxSyncTextStylesFromTemplate(current, templateDrawing, {record.GetTextStyle()});
-          // Arrowhead blocks come along from the template; built-in ones it lacks are made as
-          // the style is written.
-          for (const wchar_t* field : {L"DIMBLK", L"DIMBLK1", L"DIMBLK2", L"DIMLDRBLK"}) {
-            const CString& block = record.value(field).text;
-            if (block != L"." && !block.IsEmpty() && BlockIdByName(current, block).isNull())
-              AcadGfxCloneBlock(templateDrawing, block, current);
-          }
+          bringBlocksAlong(current, templateDrawing,
+                           {record.value(L"DIMBLK").text, record.value(L"DIMBLK1").text,
+                            record.value(L"DIMBLK2").text, record.value(L"DIMLDRBLK").text});
           return writeRecord<AcDbDimStyleTableRecord>(table, name, [&](AcDbDimStyleTableRecord& style) {
             record.ToDwg(style, current);
             return true;
@@ -263,6 +269,7 @@ int NcadGfxSyncMLeaderStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* te
         [current, templateDrawing](AcDbDictionary& dictionary, const CString& name, const MLeaderStyleRecord& record) {
           NcadGfxSyncLinetypesFromTemplate(current, templateDrawing, {record.GetLeaderLinetype()});
           NcadGfxSyncTextStylesFromTemplate(current, templateDrawing, {record.GetTextStyle()});
+          bringBlocksAlong(current, templateDrawing, {record.ARROWSYMBOLID, record.BLOCKID});
           AcDbObjectId id;
           if (dictionary.getAt(name, id) == Acad::eOk) {
             acadgfx::Opened<AcDbMLeaderStyle> existing;

@@ -6,8 +6,8 @@
 // spelling one name twice is named and not written; a dimension style brings the linetypes and
 // arrowhead blocks it names; a multileader style brought in keeps its colours as the template
 // writes them; an R12 template leaves the values it cannot hold as the drawing has them; a
-// linetype whose text holds a comma comes whole, and a layer on a linetype the template lacks
-// is named; with no drawing open it says so and fails.
+// linetype whose text holds a comma comes whole, a layer on a linetype the template lacks is
+// named, and a multileader style brings its blocks; with no drawing open it says so and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -330,6 +330,39 @@ TEST(TemplateSyncE2E, ATemplateLayerOnALinetypeTheTemplateLacksIsNamedAsNotBroug
   EXPECT_EQ(saved.exitCode, 0) << saved.out << saved.err;
   for (const char* layer : {"layer WALLS color=4 linetype=Continuous ", "layer DOORS color=3 linetype=DASH2 "})
     EXPECT_NE(saved.out.find(layer), std::string::npos) << layer << "\n" << saved.out;
+}
+
+// A template's multileader style whose content is a block of the template's own (TAG) and whose
+// arrowhead is another (MYARROW): the sync brings both blocks along, so the style the drawing
+// gains shows the template's block and arrowhead, where it named no block and the default
+// arrowhead and every later comparison listed it again.
+TEST(TemplateSyncE2E, AMultileaderStyleBringsItsContentBlockAndArrowheadAlong) {
+  const nwtest::DefaultSetup setup;
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\ntag = t.blocks.new('TAG')\ntag.add_circle((0, 0), 1)\n"
+      "arrow = t.blocks.new('MYARROW')\narrow.add_line((-1, 0), (0, 0))\n"
+      "style = t.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\nstyle.dxf.content_type = 1\n"
+      "style.dxf.block_record_handle = tag.block_record.dxf.handle\n"
+      "style.dxf.arrow_head_handle = arrow.block_record.dxf.handle\nt.saveas(sys.argv[1])\n"
+      "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path saved = setup / "out/plan.dxf";
+  const fs::path script = setup / "read.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "style = doc.mleader_styles.get('CALLOUT')\n"
+                            "for key in ('block_record_handle', 'arrow_head_handle'):\n"
+                            "    record = doc.entitydb.get(style.dxf.get(key))\n"
+                            "    name = record.dxf.name if record is not None else None\n"
+                            "    print(name, sorted(e.dxftype() for e in doc.blocks.get(name)) if name else None)\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "TAG ['CIRCLE']\nMYARROW ['LINE']\n") << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto again = setup.host({saved.string(), "-c", "QVSSYNCWITHFILE"},
+                                "file \"" + (setup / "in/template.dxf").string() + "\"\n" + kShowComparison);
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  EXPECT_NE(again.out.find("MLeader styles\n\tMissing : \n\n\tDifferent : \n\n"), std::string::npos) << again.out;
 }
 
 }  // namespace
