@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
@@ -167,6 +168,11 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
     if (layer->getName(nameText) != Acad::eOk) continue;
     const CString name(nameText);
     if (name == L"0" || name == L"Defpoints") continue;
+    // Stored without a linetype, it would match no drawing's layer of that name.
+    if (AcadGfxGetLinetypeName(drawing, layer->linetypeObjectId()).IsEmpty()) {
+      noteConflicting(lines, name, file, L"its linetype is not in the drawing");
+      continue;
+    }
     LayerRecord standard;
     CString differences;
     if (store->Find(storedSpelling(names, name), standard) &&

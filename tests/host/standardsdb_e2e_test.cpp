@@ -12,8 +12,8 @@
 // or its last icon; a delete drops the table whole or not at all, and neither a delete nor a
 // rename runs while another session memorises into the standard, nor a memorise into a table
 // another session deleted; a drawing entry the standard holds in other letters is memorised as
-// that entry, not beside it, and a linetype whose text its definition cannot hold is named and
-// left out.
+// that entry, not beside it, and a linetype whose text its definition cannot hold, or a layer
+// on a linetype the drawing lacks, is named and left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -769,6 +769,42 @@ TEST(StandardsDatabaseE2E, ALinetypeWhoseTextTheDefinitionCannotHoldIsNamedAndNo
     EXPECT_EQ(after.find("'GASLINE'"), std::string::npos) << after;
     EXPECT_NE(after.find("linetypes_demo: 'GAS2'|'Gas'|'3,0.50000,-0.20000,-0.25000,1,1,T,GAS,romans.shx,S=0.10000,0'"),
               std::string::npos) << after;
+  }
+}
+
+// A drawing memorised into Demo (on SQLite and on PostgreSQL) whose layer is on a linetype the
+// drawing does not hold (a hand-edited file, its linetype renamed): the layer is named in the
+// report with the reason and not stored, where it was stored with no linetype and every drawing
+// holding that layer was then faulty ("expecting " no linetype) and could not be fixed; the
+// drawing's other layer is added.
+TEST(StandardsDatabaseE2E, ALayerOnALinetypeTheDrawingLacksIsNamedAndNotMemorised) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    const fs::path source = store.setup / "in/source.dxf";
+    fs::create_directories(source.parent_path());
+    ASSERT_EQ(store.setup.python("source.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                                 "doc.linetypes.add('GONE', pattern=[0.5, 0.25, -0.25], description='Gone')\n"
+                                 "doc.layers.add('PIPES', color=4, linetype='GONE')\ndoc.layers.add('KERB', color=3)\n"
+                                 "doc.saveas(sys.argv[1])\n"
+                                 "text = open(sys.argv[1]).read().replace('\\nGONE\\n', '\\nKEPT\\n', 1)\n"
+                                 "open(sys.argv[1], 'w').write(text)\n",
+                                 {source.string()}).err, "");
+    const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                      store.setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
+                                          source.string() +
+                                          "\"\nmsgbox no \"Erase all\"\nwindow 4940\nshow\nclick IDOK\nwindow 4003\n"
+                                          "click IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(memoriseLine("PIPES", "Difference : its linetype is not in the drawing.")),
+              std::string::npos)
+        << run.out;
+    const std::string after = store.dump();
+    EXPECT_EQ(after.find("'PIPES'"), std::string::npos) << after;
+    EXPECT_NE(after.find("layers_demo: 'KERB'"), std::string::npos) << after;
   }
 }
 
