@@ -156,6 +156,12 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
       if (leftOut) *leftOut += line;
       continue;
     }
+    if (!LayerLinetypeIsInDrawing(*layer.get(), drawing)) {
+      if (leftOut)
+        *leftOut += L"The layer \"" + ShortenedForMessage(name) + L"\" is not imported: " +
+                    CString(kLayerLinetypeNotInDrawing) + L".\n";
+      continue;
+    }
     LayerRecord stored;
     if (!replace && layerStore->Find(name, stored)) continue;
     if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) != 0)

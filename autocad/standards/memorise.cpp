@@ -138,6 +138,10 @@ LayerRecord StandardLayerRecordOf(const AcDbLayerTableRecord& layer, AcDbDatabas
   return record;
 }
 
+bool LayerLinetypeIsInDrawing(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing) {
+  return !AcadGfxGetLinetypeName(drawing, layer.linetypeObjectId()).IsEmpty();
+}
+
 bool IsNeverMemorizedLinetype(const CString& name) {
   return name.CompareNoCase(L"continuous") == 0 || name.CompareNoCase(L"bylayer") == 0 ||
          name.CompareNoCase(L"byblock") == 0;
@@ -168,9 +172,8 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
     if (layer->getName(nameText) != Acad::eOk) continue;
     const CString name(nameText);
     if (name == L"0" || name == L"Defpoints") continue;
-    // Stored without a linetype, it would match no drawing's layer of that name.
-    if (AcadGfxGetLinetypeName(drawing, layer->linetypeObjectId()).IsEmpty()) {
-      noteConflicting(lines, name, file, L"its linetype is not in the drawing");
+    if (!LayerLinetypeIsInDrawing(*layer.get(), drawing)) {
+      noteConflicting(lines, name, file, kLayerLinetypeNotInDrawing);
       continue;
     }
     LayerRecord standard;

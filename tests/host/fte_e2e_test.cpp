@@ -2224,6 +2224,40 @@ TEST(FeatureTableEditorE2E, ALinetypeTheStandardCannotHoldIsNamedWhenLeftOutOfTh
   }
 }
 
+// The editor's Memorize and its drawing import with a drawing whose layer is on a linetype the
+// drawing does not hold (a hand-edited file, its linetype renamed): the layer's definition is
+// left out of the standard and named, where it was stored with no linetype, which made every
+// drawing's layer of that name faulty beyond fixing; the drawing's other layer is memorised.
+TEST(FeatureTableEditorE2E, ALayerOnALinetypeTheDrawingLacksIsNamedWhenLeftOutOfTheStandard) {
+  const std::string named = "msgbox ok \"The layer \\\"PIPES\\\" is not imported: its linetype is not in the drawing.\"\n";
+  for (const bool memorise : {true, false}) {
+    SCOPED_TRACE(memorise ? "memorise" : "drawing import");
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/source.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("source.py",
+                           "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                           "doc.linetypes.add('GONE', pattern=[0.5, 0.25, -0.25], description='Gone')\n"
+                           "doc.layers.add('PIPES', color=4, linetype='GONE')\ndoc.layers.add('KERB', color=3)\n"
+                           "doc.saveas(sys.argv[1])\n"
+                           "text = open(sys.argv[1]).read().replace('\\nGONE\\n', '\\nKEPT\\n', 1)\n"
+                           "open(sys.argv[1], 'w').write(text)\n",
+                           {drawing.string()}).err, "");
+    const std::string steps =
+        memorise ? "command 4155\nmsgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n" +
+                       named + "window 4940\nclick IDOK\nwindow 4020\nclose\n"
+                 : "select 4052 \"Demo\"\ncommand 4060\nwindow 5550\nclick 5562\nfile \"" + drawing.string() +
+                       "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n" + named +
+                       "msgbox ok \"imported successfully\"\nwindow 4020\nclose\nmsgbox no \"Save changes\"\n";
+    std::vector<std::string> arguments{"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"};
+    if (memorise) arguments.insert(arguments.begin(), drawing.string());
+    const auto result =
+        setup.host(arguments, setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps);
+    EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Layer FROM Layers_Demo WHERE Layer IN ('PIPES', 'KERB');"), "KERB\n");
+  }
+}
+
 // Memorize adding from a second drawing whose path differs from the first's in case only: on
 // this platform those are two drawings, and "Synchronization data" lists both, where the second
 // took the first's place as if it were the same file.
