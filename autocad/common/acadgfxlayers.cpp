@@ -57,8 +57,7 @@ AcDbObjectId TargetLinetype(AcDbLinetypeTable* targetLinetypes, const AcDbLinety
   auto linetype = std::make_unique<AcDbLinetypeTableRecord>();
   linetype->setName(name.c_str());
   linetype->setComments(source->comments().c_str());
-  LinetypeRecord::ApplyDefinition(*linetype, LinetypeRecord::WriteDefinition(*source, nullptr),
-                                  targetLinetypes->database());
+  LinetypeRecord::CopyPattern(*linetype, *source, targetLinetypes->database());
   if (targetLinetypes->add(id, linetype.get()) != Acad::eOk) {
     failed = true;
     return AcDbObjectId::kNull;

@@ -288,9 +288,10 @@ class AcadFTEDialog : public CDialog,
   // (standardsreplacement.h): any failure keeps the standard.
   void OnMemorizeLayersStyles();
   void OnShowSynchronizationData();
-  // A layer named beyond the standard's column, or a linetype whose definition is longer than
-  // its column, is left out, its line (LayerLeftOutLine, or 'The linetype "<name>" is not
-  // imported: …') added to `leftOut` when given.
+  // A layer named beyond the standard's column or on a linetype the drawing lacks, or a
+  // linetype whose definition is longer than its column or cannot hold its text, is left out,
+  // its line (LayerLeftOutLine, or 'The layer|linetype "<name>" is not imported: …') added to
+  // `leftOut` when given.
   static bool MemorizeLayersAndLinetypes(const CString& table, AcDbDatabase* drawing, int& layerCount,
                                          CString& layers, int& linetypeCount, CString& linetypes, bool replace,
                                          CString* leftOut = nullptr);

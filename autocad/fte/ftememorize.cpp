@@ -36,6 +36,7 @@
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
 #include "qvslib/src/ftm/layertabledb.h"
+#include "qvslib/src/ftm/linetypedefinition.h"
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
@@ -155,6 +156,12 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
       if (leftOut) *leftOut += line;
       continue;
     }
+    if (!LayerLinetypeIsInDrawing(*layer.get(), drawing)) {
+      if (leftOut)
+        *leftOut += L"The layer \"" + ShortenedForMessage(name) + L"\" is not imported: " +
+                    CString(kLayerLinetypeNotInDrawing) + L".\n";
+      continue;
+    }
     LayerRecord stored;
     if (!replace && layerStore->Find(name, stored)) continue;
     if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) != 0)
@@ -181,6 +188,13 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
       if (leftOut)
         *leftOut += L"The linetype \"" + ShortenedForMessage(name) + L"\" is not imported: " +
                     TextTooLong(kMaxLinetypeDefinition - 1, definition, L"Definition") + L"\n";
+      continue;
+    }
+    // Stored, it would read back as another linetype.
+    if (!LinetypeRecord::DefinitionCanHold(*linetype.get())) {
+      if (leftOut)
+        *leftOut += L"The linetype \"" + ShortenedForMessage(name) + L"\" is not imported: " +
+                    CString(kDefinitionCannotHold) + L".\n";
       continue;
     }
     std::wstring comments(linetype->comments());

@@ -41,17 +41,9 @@ AcDbObjectId findOrCreateStyle(AcDbDatabase* database, const CString& fileName, 
   return found;
 }
 
-}  // namespace
-
-void LinetypeRecord::FromDwg(const AcDbLinetypeTableRecord& linetype) {
-  std::wstring linetypeName;
-  if (linetype.getName(linetypeName) != Acad::eOk) return;
-  name = CString(linetypeName);
-  definition = WriteDefinition(linetype, linetype.database());
-  description = CString(linetype.comments());
-}
-
-CString LinetypeRecord::WriteDefinition(const AcDbLinetypeTableRecord& linetype, AcDbDatabase*) {
+// The linetype's dashes and its elements whose style opens; an element keeps its rotation as
+// it is, zero and its orientation included.
+LinetypePattern readPattern(const AcDbLinetypeTableRecord& linetype) {
   LinetypePattern pattern;
   for (int i = 0; i < linetype.numDashes(); ++i) pattern.dashes.push_back(linetype.dashLengthAt(i));
   for (int i = 0; i < linetype.numDashes(); ++i) {
@@ -66,16 +58,16 @@ CString LinetypeRecord::WriteDefinition(const AcDbLinetypeTableRecord& linetype,
     element.styleFile = styleFileName(styleId);
     element.rotation = linetype.shapeRotationAt(i);
     element.absoluteRotation = (flags & 1) != 0;
+    element.hasRotation = true;
     element.scale = linetype.shapeScaleAt(i);
     element.offsetX = linetype.shapeOffsetAt(i).x;
     element.offsetY = linetype.shapeOffsetAt(i).y;
     pattern.elements.push_back(element);
   }
-  return FormatLinetypeDefinition(pattern);
+  return pattern;
 }
 
-void LinetypeRecord::ApplyDefinition(AcDbLinetypeTableRecord& linetype, const CString& definition, AcDbDatabase* database) {
-  const LinetypePattern pattern = ParseLinetypeDefinition(definition);
+void applyPattern(AcDbLinetypeTableRecord& linetype, const LinetypePattern& pattern, AcDbDatabase* database) {
   const int dashCount = static_cast<int>(pattern.dashes.size());
   linetype.setNumDashes(dashCount);
   for (int i = 0; i < dashCount; ++i) linetype.setDashLengthAt(i, pattern.dashes[static_cast<std::size_t>(i)]);
@@ -93,6 +85,33 @@ void LinetypeRecord::ApplyDefinition(AcDbLinetypeTableRecord& linetype, const CS
     linetype.setShapeIsUcsOrientedAt(dash, element.hasRotation && element.absoluteRotation);
     linetype.setShapeOffsetAt(dash, AcGeVector2d(element.offsetX, element.offsetY));
   }
+}
+
+}  // namespace
+
+void LinetypeRecord::FromDwg(const AcDbLinetypeTableRecord& linetype) {
+  std::wstring linetypeName;
+  if (linetype.getName(linetypeName) != Acad::eOk) return;
+  name = CString(linetypeName);
+  definition = WriteDefinition(linetype, linetype.database());
+  description = CString(linetype.comments());
+}
+
+CString LinetypeRecord::WriteDefinition(const AcDbLinetypeTableRecord& linetype, AcDbDatabase*) {
+  return FormatLinetypeDefinition(readPattern(linetype));
+}
+
+bool LinetypeRecord::DefinitionCanHold(const AcDbLinetypeTableRecord& linetype) {
+  return LinetypeDefinitionCanHold(readPattern(linetype));
+}
+
+void LinetypeRecord::ApplyDefinition(AcDbLinetypeTableRecord& linetype, const CString& definition, AcDbDatabase* database) {
+  applyPattern(linetype, ParseLinetypeDefinition(definition), database);
+}
+
+void LinetypeRecord::CopyPattern(AcDbLinetypeTableRecord& linetype, const AcDbLinetypeTableRecord& source,
+                                 AcDbDatabase* database) {
+  applyPattern(linetype, readPattern(source), database);
 }
 
 AcDbObjectId FindOrCreateShapeTextStyle(AcDbDatabase* database, const CString& fileName, bool create) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "autocad/common/acadgfxdocs.h"
+#include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/common/commandfailure.h"
 #include "autocad/common/commands.h"
@@ -30,6 +31,7 @@
 #include "qvslib/src/ftm/dimstyletabledb.h"
 #include "qvslib/src/ftm/featuretabledbsql.h"
 #include "qvslib/src/ftm/layertabledb.h"
+#include "qvslib/src/ftm/linetypedefinition.h"
 #include "qvslib/src/ftm/linetyperecord.h"
 #include "qvslib/src/ftm/linetypetabledb.h"
 #include "qvslib/src/ftm/mleaderstyletabledb.h"
@@ -136,6 +138,10 @@ LayerRecord StandardLayerRecordOf(const AcDbLayerTableRecord& layer, AcDbDatabas
   return record;
 }
 
+bool LayerLinetypeIsInDrawing(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing) {
+  return !AcadGfxGetLinetypeName(drawing, layer.linetypeObjectId()).IsEmpty();
+}
+
 bool IsNeverMemorizedLinetype(const CString& name) {
   return name.CompareNoCase(L"continuous") == 0 || name.CompareNoCase(L"bylayer") == 0 ||
          name.CompareNoCase(L"byblock") == 0;
@@ -166,6 +172,10 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
     if (layer->getName(nameText) != Acad::eOk) continue;
     const CString name(nameText);
     if (name == L"0" || name == L"Defpoints") continue;
+    if (!LayerLinetypeIsInDrawing(*layer.get(), drawing)) {
+      noteConflicting(lines, name, file, kLayerLinetypeNotInDrawing);
+      continue;
+    }
     LayerRecord standard;
     CString differences;
     if (store->Find(storedSpelling(names, name), standard) &&
@@ -213,6 +223,11 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
     const CString description(linetype->comments());
     const CString definition = LinetypeRecord::WriteDefinition(*linetype.get(), drawing);
     if (definition.GetLength() >= kMaxLinetypeDefinition) continue;
+    // Stored, it would read back as another linetype: left out, and named.
+    if (!LinetypeRecord::DefinitionCanHold(*linetype.get())) {
+      noteConflicting(lines, name, file, kDefinitionCannotHold);
+      continue;
+    }
     CString foundName = storedSpelling(names, standardName);
     CString storedDescription;
     CString storedDefinition;

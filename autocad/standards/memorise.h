@@ -29,6 +29,11 @@ class AcDbLayerTableRecord;
 LayerRecord StandardLayerRecordOf(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing);
 // Continuous, ByLayer and ByBlock (any case) never enter a standard.
 bool IsNeverMemorizedLinetype(const CString& name);
+// Whether the layer's linetype is in its drawing; a layer on one it lacks (a hand-edited file)
+// is never memorised, for stored without a linetype it would match no drawing's layer, and is
+// named with kLayerLinetypeNotInDrawing.
+bool LayerLinetypeIsInDrawing(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing);
+inline constexpr wchar_t kLayerLinetypeNotInDrawing[] = L"its linetype is not in the drawing";
 
 // The lines of one kind: "%-30s\tadded from file %s\r\n", "%-30s\tfrom file %s. Identical
 // definition is already in database. \r\n" and "%-30s\tfrom file %s. Difference : %s. \r\n".

@@ -1,10 +1,12 @@
 #include "autocad/standards/templatefix.h"
 
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
 
 #include "autocad/common/acadgfxblocks.h"
+#include "autocad/common/acadgfxstyles.h"
 #include "autocad/common/acadgfxsupport.h"
 #include "autocad/standards/dwgreaders.h"
 #include "autocad/standards/oldtemplates.h"
@@ -124,6 +126,15 @@ bool hasLinetype(AcDbDatabase* database, const CString& name) {
 
 int resultOf(int failed) { return failed == 0 ? 1 : 0; }
 
+// The blocks a style names (arrowheads, a multileader's content) come along from the template
+// when the drawing lacks them; built-in arrowheads the template lacks too are made as the style
+// is written. "." and "" name none.
+void bringBlocksAlong(AcDbDatabase* current, AcDbDatabase* templateDrawing, std::initializer_list<CString> blocks) {
+  for (const CString& block : blocks)
+    if (block != L"." && !block.IsEmpty() && BlockIdByName(current, block).isNull())
+      AcadGfxCloneBlock(templateDrawing, block, current);
+}
+
 }  // namespace
 
 int NcadGfxSyncLinetypesFromTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing, std::vector<CString> names) {
@@ -143,12 +154,16 @@ int NcadGfxSyncLinetypesFromTemplate(AcDbDatabase* current, AcDbDatabase* templa
         [](AcDbDatabase* database, acadgfx::Opened<AcDbLinetypeTable>& table) {
           return database->getLinetypeTable(table.out(), AcDb::kForWrite) == Acad::eOk;
         },
-        [current](AcDbLinetypeTable& table, const CString& name, const LinetypeRecord& record) {
+        [current, templateDrawing](AcDbLinetypeTable& table, const CString& name, const LinetypeRecord& record) {
+          // The template's own pattern, not its definition text, which cannot hold every text.
+          acadgfx::Opened<AcDbLinetypeTableRecord> source;
+          if (source.open(AcadGfxGetLinetypeId(record.name, templateDrawing), AcDb::kForRead) != Acad::eOk)
+            return false;
           return writeRecord<AcDbLinetypeTableRecord>(table, name, [&](AcDbLinetypeTableRecord& linetype) {
             if (linetype.isNewObject() && linetype.setName(record.name) != Acad::eOk) return false;
             linetype.setComments(record.description);
             // The shapes and texts of the pattern need their styles in the drawing written to.
-            LinetypeRecord::ApplyDefinition(linetype, record.definition, current);
+            LinetypeRecord::CopyPattern(linetype, *source.get(), current);
             return true;
           });
         });
@@ -160,6 +175,7 @@ int NcadGfxSyncLinetypesFromTemplate(AcDbDatabase* current, AcDbDatabase* templa
 
 int NcadGfxSyncLayersFromTemplate(AcDbDatabase* current, AcDbDatabase* templateDrawing, std::vector<CString> names) {
   try {
+    CString lacking;
     const int failed = fixEntries<LayerRecord, AcDbLayerTable>(
         current, templateDrawing, names,
         {L"Can not get current dwg layers definitions.\r\n", L"Can not get template dwg layers definitions.\r\n",
@@ -168,13 +184,22 @@ int NcadGfxSyncLayersFromTemplate(AcDbDatabase* current, AcDbDatabase* templateD
         [](AcDbDatabase* database, acadgfx::Opened<AcDbLayerTable>& table) {
           return database->getLayerTable(table.out(), AcDb::kForWrite) == Acad::eOk;
         },
-        [current, templateDrawing](AcDbLayerTable& table, const CString& name, const LayerRecord& record) {
+        [current, templateDrawing, &lacking](AcDbLayerTable& table, const CString& name, const LayerRecord& record) {
           const CString linetype = record.GetLinetype();
           if (!linetype.IsEmpty() && !hasLinetype(current, linetype))
             NcadGfxSyncLinetypesFromTemplate(current, templateDrawing, {linetype});
-          return writeRecord<AcDbLayerTableRecord>(
+          const bool written = writeRecord<AcDbLayerTableRecord>(
               table, name, [&](AcDbLayerTableRecord& layer) { return record.ToDwg(layer, current); });
+          // A linetype the layer cannot be given (one the template names but does not hold reads
+          // as none): the layer takes the rest and is not counted as brought in.
+          if (!written || (!linetype.IsEmpty() && hasLinetype(current, linetype))) return written;
+          lacking += linetype.IsEmpty() ? L"The template's layer " + name +
+                                              L" names a linetype the template does not hold.\r\n"
+                                        : L"The template's layer " + name + L" is on the linetype " + linetype +
+                                              L", which could not be brought in.\r\n";
+          return false;
         });
+    if (!lacking.IsEmpty()) NcadGfxSetLastError(NcadGfxGetLastError() + lacking);
     return failed < 0 ? 0 : resultOf(failed);
   } catch (...) {
     return 0;
@@ -216,13 +241,9 @@ int NcadGfxSyncDimStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* templa
                                            {record.value(L"DIMLTYPE").text, record.value(L"DIMLTEX1").text,
                                             record.value(L"DIMLTEX2").text});
           NcadGfxSyncTextStylesFromTemplate(current, templateDrawing, {record.GetTextStyle()});
-          // Arrowhead blocks come along from the template; built-in ones it lacks are made as
-          // the style is written.
-          for (const wchar_t* field : {L"DIMBLK", L"DIMBLK1", L"DIMBLK2", L"DIMLDRBLK"}) {
-            const CString& block = record.value(field).text;
-            if (block != L"." && !block.IsEmpty() && BlockIdByName(current, block).isNull())
-              AcadGfxCloneBlock(templateDrawing, block, current);
-          }
+          bringBlocksAlong(current, templateDrawing,
+                           {record.value(L"DIMBLK").text, record.value(L"DIMBLK1").text,
+                            record.value(L"DIMBLK2").text, record.value(L"DIMLDRBLK").text});
           return writeRecord<AcDbDimStyleTableRecord>(table, name, [&](AcDbDimStyleTableRecord& style) {
             record.ToDwg(style, current);
             return true;
@@ -248,6 +269,7 @@ int NcadGfxSyncMLeaderStylesFromTemplate(AcDbDatabase* current, AcDbDatabase* te
         [current, templateDrawing](AcDbDictionary& dictionary, const CString& name, const MLeaderStyleRecord& record) {
           NcadGfxSyncLinetypesFromTemplate(current, templateDrawing, {record.GetLeaderLinetype()});
           NcadGfxSyncTextStylesFromTemplate(current, templateDrawing, {record.GetTextStyle()});
+          bringBlocksAlong(current, templateDrawing, {record.ARROWSYMBOLID, record.BLOCKID});
           AcDbObjectId id;
           if (dictionary.getAt(name, id) == Acad::eOk) {
             acadgfx::Opened<AcDbMLeaderStyle> existing;

@@ -2247,12 +2247,57 @@ TEST(FeatureTableEditorE2E, ALayerStateImportInTheListViewIsRefusedAndImportsNot
 }
 
 // The editor's Memorize and its drawing import, which replace the table's linetypes with the
-// drawing's, name a linetype whose definition is longer than the standard's column (255
-// characters) when they leave it out, as they name a layer left out, instead of dropping it
-// unsaid; the drawing's other linetypes are memorised.
-TEST(FeatureTableEditorE2E, ALinetypeWhoseDefinitionIsBeyondItsColumnIsNamedWhenLeftOutOfTheStandard) {
-  const std::string named =
-      "msgbox ok \"The linetype \\\"MANYDASHES\\\" is not imported: Definition longer than 255 characters.\"\n";
+// drawing's, name a linetype the standard cannot hold when they leave it out, as they name a
+// layer left out, instead of dropping it unsaid: one whose definition is longer than the
+// standard's column (255 characters), and one whose text holds a comma, which the definition
+// would give back cut short (it was stored and gave drawings "GAS" on a style for a font
+// " MAIN"); the drawing's other linetypes are memorised.
+TEST(FeatureTableEditorE2E, ALinetypeTheStandardCannotHoldIsNamedWhenLeftOutOfTheStandard) {
+  const struct {
+    std::string make, reason;
+  } linetypes[] = {
+      {"doc.linetypes.add('MANYDASHES', pattern=[60.0] + [0.5, -0.25] * 40, description='Many')\n",
+       "The linetype \\\"MANYDASHES\\\" is not imported: Definition longer than 255 characters."},
+      {"doc.styles.add('ROMANS', font='romans.shx')\n"
+       "doc.linetypes.add('GASDASH', pattern='A,.5,-.2,[\"GAS, MAIN\",ROMANS,S=.1],-.25', description='Gas')\n",
+       "The linetype \\\"GASDASH\\\" is not imported: its text holds a comma or is empty, which the definition in "
+       "the database cannot hold."}};
+  for (const auto& linetype : linetypes) {
+    for (const bool memorise : {true, false}) {
+      SCOPED_TRACE(linetype.reason + (memorise ? " memorise" : " drawing import"));
+      const std::string named = "msgbox ok \"" + linetype.reason + "\"\n";
+      const nwtest::DefaultSetup setup;
+      const auto drawing = setup / "in/source.dxf";
+      std::filesystem::create_directories(drawing.parent_path());
+      ASSERT_EQ(setup.python("source.py",
+                             "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                             "doc.linetypes.add('SHORTDASH', pattern=[0.75, 0.5, -0.25], description='Short')\n" +
+                                 linetype.make + "doc.saveas(sys.argv[1])\n",
+                             {drawing.string()}).err, "");
+      const std::string steps =
+          memorise ? "command 4155\nmsgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n" +
+                         named + "window 4940\nclick IDOK\nwindow 4020\nclose\n"
+                   : "select 4052 \"Demo\"\ncommand 4060\nwindow 5550\nclick 5562\nfile \"" + drawing.string() +
+                         "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n" + named +
+                         "msgbox ok \"imported successfully\"\nwindow 4020\nclose\nmsgbox no \"Save changes\"\n";
+      // Memorize takes the open drawing; the import reads one that is not open.
+      std::vector<std::string> arguments{"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"};
+      if (memorise) arguments.insert(arguments.begin(), drawing.string());
+      const auto result =
+          setup.host(arguments, setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps);
+      EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+      EXPECT_EQ(setup.standardsSql("SELECT Linetype FROM Linetypes_Demo WHERE Linetype LIKE '%DASH%' ORDER BY 1;"),
+                "SHORTDASH\n");
+    }
+  }
+}
+
+// The editor's Memorize and its drawing import with a drawing whose layer is on a linetype the
+// drawing does not hold (a hand-edited file, its linetype renamed): the layer's definition is
+// left out of the standard and named, where it was stored with no linetype, which made every
+// drawing's layer of that name faulty beyond fixing; the drawing's other layer is memorised.
+TEST(FeatureTableEditorE2E, ALayerOnALinetypeTheDrawingLacksIsNamedWhenLeftOutOfTheStandard) {
+  const std::string named = "msgbox ok \"The layer \\\"PIPES\\\" is not imported: its linetype is not in the drawing.\"\n";
   for (const bool memorise : {true, false}) {
     SCOPED_TRACE(memorise ? "memorise" : "drawing import");
     const nwtest::DefaultSetup setup;
@@ -2260,9 +2305,11 @@ TEST(FeatureTableEditorE2E, ALinetypeWhoseDefinitionIsBeyondItsColumnIsNamedWhen
     std::filesystem::create_directories(drawing.parent_path());
     ASSERT_EQ(setup.python("source.py",
                            "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
-                           "doc.linetypes.add('SHORTDASH', pattern=[0.75, 0.5, -0.25], description='Short')\n"
-                           "doc.linetypes.add('MANYDASHES', pattern=[60.0] + [0.5, -0.25] * 40, description='Many')\n"
-                           "doc.saveas(sys.argv[1])\n",
+                           "doc.linetypes.add('GONE', pattern=[0.5, 0.25, -0.25], description='Gone')\n"
+                           "doc.layers.add('PIPES', color=4, linetype='GONE')\ndoc.layers.add('KERB', color=3)\n"
+                           "doc.saveas(sys.argv[1])\n"
+                           "text = open(sys.argv[1]).read().replace('\\nGONE\\n', '\\nKEPT\\n', 1)\n"
+                           "open(sys.argv[1], 'w').write(text)\n",
                            {drawing.string()}).err, "");
     const std::string steps =
         memorise ? "command 4155\nmsgbox yes \"Erase all previously saved\"\nmsgbox yes \"DEFAULT line weight\"\n" +
@@ -2270,14 +2317,12 @@ TEST(FeatureTableEditorE2E, ALinetypeWhoseDefinitionIsBeyondItsColumnIsNamedWhen
                  : "select 4052 \"Demo\"\ncommand 4060\nwindow 5550\nclick 5562\nfile \"" + drawing.string() +
                        "\"\nclick IDOK\nmsgbox yes \"DEFAULT line weight\"\n" + named +
                        "msgbox ok \"imported successfully\"\nwindow 4020\nclose\nmsgbox no \"Save changes\"\n";
-    // Memorize takes the open drawing; the import reads one that is not open.
     std::vector<std::string> arguments{"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"};
     if (memorise) arguments.insert(arguments.begin(), drawing.string());
     const auto result =
         setup.host(arguments, setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\n" + steps);
     EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
-    EXPECT_EQ(setup.standardsSql("SELECT Linetype FROM Linetypes_Demo WHERE Linetype LIKE '%DASH%' ORDER BY 1;"),
-              "SHORTDASH\n");
+    EXPECT_EQ(setup.standardsSql("SELECT Layer FROM Layers_Demo WHERE Layer IN ('PIPES', 'KERB');"), "KERB\n");
   }
 }
 

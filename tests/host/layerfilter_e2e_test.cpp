@@ -3,7 +3,7 @@
 // DisciplinePicker.cfg, which the default set-up ships (the template's layers and layer groups of
 // the discipline copied in), and
 // its filter tree makes a group the drawing's current layer filter; both read back with ezdxf. A
-// switch that cannot be made fails the command.
+// switch that cannot be made fails the command; a layer's linetype comes with its whole text.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -164,6 +164,36 @@ TEST(LayerFilterE2E, ASwitchSetsOnlyWhatItsDisciplineNamesAndFailsOverWhatTheHos
       << lacking.err;
   EXPECT_NE(lacking.out.find("2 layers(s) copied"), std::string::npos) << lacking.out;
   EXPECT_NE(workspace().find("[Piping]"), std::string::npos) << "the next session";
+}
+
+// A discipline's layer on a linetype whose embedded text holds a comma ("GAS, MAIN"): the switch
+// copies the linetype with its whole text on a style of its font, where it came as "GAS" on a
+// style made for a font " MAIN" (the copy went through the standard's definition text, which
+// cannot hold the comma).
+TEST(LayerFilterE2E, ADisciplineLayersLinetypeComesWithItsWholeText) {
+  const nwtest::DefaultSetup setup;
+  const auto disciplines = setup / "server/config/disciplines.dxf";
+  ASSERT_EQ(setup.python("gas.py",
+                         "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                         "doc.styles.add('ROMANS', font='romans.shx')\n"
+                         "doc.linetypes.add('GASDASH', pattern='A,.5,-.2,[\"GAS, MAIN\",ROMANS,S=.1],-.25', "
+                         "description='Gas')\n"
+                         "doc.layers.get('A-WALL').dxf.linetype = 'GASDASH'\ndoc.saveas(sys.argv[1])\n",
+                         {disciplines.string()}).err, "");
+  const auto run = setup.host({"--save-as", (setup / "out").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT", "-c",
+                               "QVSSWITCHDISCIPLINE 0", setup.corpusCopy("colors.dxf").string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow \"Normwright Draft\"\n"
+                                  "click 59392 \"Layer Filter\"\nwindow \"Layer Filter\"\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto read = setup.python("read.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                 "print(doc.layers.get('A-WALL').dxf.linetype)\n"
+                                 "tags = doc.linetypes.get('GASDASH').pattern_tags.tags\n"
+                                 "print([t.value for t in tags if t.code == 9])\n"
+                                 "handle = next(t.value for t in tags if t.code == 340)\n"
+                                 "print(doc.entitydb.get(handle).dxf.font)\n",
+                                 {(setup / "out/colors.dxf").string()});
+  EXPECT_EQ(read.out, "GASDASH\n['GAS, MAIN']\nromans.shx\n") << read.err;
 }
 
 }  // namespace

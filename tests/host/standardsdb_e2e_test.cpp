@@ -12,7 +12,8 @@
 // or its last icon; a delete drops the table whole or not at all, and neither a delete nor a
 // rename runs while another session memorises into the standard, nor a memorise into a table
 // another session deleted; a drawing entry the standard holds in other letters is memorised as
-// that entry, not beside it.
+// that entry, not beside it, and a linetype whose text its definition cannot hold, or a layer
+// on a linetype the drawing lacks, is named and left out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -729,6 +730,81 @@ TEST(StandardsDatabaseE2E, AnEntryTheStandardHoldsInOtherLettersIsComparedWithIt
     // Besides KERB, the drawing's Standard styles, which Demo had none of.
     EXPECT_EQ(added, (std::vector<std::string>{"dimstyles_demo: 'Standard'", "layers_demo: 'KERB'",
                                                "mleaderstyles_demo: 'Standard'", "txtstyles_demo: 'Standard'"}));
+  }
+}
+
+// A drawing memorised into Demo (keeping what it holds, on SQLite and on PostgreSQL) with a
+// linetype whose embedded text holds a comma, which the standard's definition text cannot hold
+// (the fields after it would shift, and every drawing given the linetype from the standard would
+// get "GAS" on a style for a font " MAIN"): it is named in the report with the reason and not
+// stored, where it was stored and listed as added; the drawing's other linetype is added.
+TEST(StandardsDatabaseE2E, ALinetypeWhoseTextTheDefinitionCannotHoldIsNamedAndNotMemorised) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    const fs::path source = store.setup / "in/source.dxf";
+    fs::create_directories(source.parent_path());
+    ASSERT_EQ(store.setup.python("source.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.styles.add('ROMANS', font='romans.shx')\n"
+                                 "doc.linetypes.add('GASLINE', pattern='A,.5,-.2,[\"GAS, MAIN\",ROMANS,S=.1],-.25',\n"
+                                 "                  description='Gas main')\n"
+                                 "doc.linetypes.add('GAS2', pattern='A,.5,-.2,[\"GAS\",ROMANS,S=.1],-.25', description='Gas')\n"
+                                 "doc.saveas(sys.argv[1])\n",
+                                 {source.string()}).err, "");
+    const std::string before = store.dump();
+    const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                      store.setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
+                                          source.string() +
+                                          "\"\nmsgbox no \"Erase all\"\nwindow 4940\nshow\nclick IDOK\nwindow 4003\n"
+                                          "click IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(memoriseLine("GASLINE", "Difference : its text holds a comma or is empty, which the "
+                                                   "definition in the database cannot hold.")),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("GAS2                          \tadded from file source.dxf"), std::string::npos) << run.out;
+    const std::string after = store.dump();
+    EXPECT_EQ(after.find("'GASLINE'"), std::string::npos) << after;
+    EXPECT_NE(after.find("linetypes_demo: 'GAS2'|'Gas'|'3,0.50000,-0.20000,-0.25000,1,1,T,GAS,romans.shx,S=0.10000,0'"),
+              std::string::npos) << after;
+  }
+}
+
+// A drawing memorised into Demo (on SQLite and on PostgreSQL) whose layer is on a linetype the
+// drawing does not hold (a hand-edited file, its linetype renamed): the layer is named in the
+// report with the reason and not stored, where it was stored with no linetype and every drawing
+// holding that layer was then faulty ("expecting " no linetype) and could not be fixed; the
+// drawing's other layer is added.
+TEST(StandardsDatabaseE2E, ALayerOnALinetypeTheDrawingLacksIsNamedAndNotMemorised) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const Store store(postgres);
+    const fs::path source = store.setup / "in/source.dxf";
+    fs::create_directories(source.parent_path());
+    ASSERT_EQ(store.setup.python("source.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                                 "doc.linetypes.add('GONE', pattern=[0.5, 0.25, -0.25], description='Gone')\n"
+                                 "doc.layers.add('PIPES', color=4, linetype='GONE')\ndoc.layers.add('KERB', color=3)\n"
+                                 "doc.saveas(sys.argv[1])\n"
+                                 "text = open(sys.argv[1]).read().replace('\\nGONE\\n', '\\nKEPT\\n', 1)\n"
+                                 "open(sys.argv[1], 'w').write(text)\n",
+                                 {source.string()}).err, "");
+    const auto run = store.setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                      store.setup.loginAnswers("admin") + "window 4003\ncommand 4946\nfile \"" +
+                                          source.string() +
+                                          "\"\nmsgbox no \"Erase all\"\nwindow 4940\nshow\nclick IDOK\nwindow 4003\n"
+                                          "click IDCANCEL\n");
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(memoriseLine("PIPES", "Difference : its linetype is not in the drawing.")),
+              std::string::npos)
+        << run.out;
+    const std::string after = store.dump();
+    EXPECT_EQ(after.find("'PIPES'"), std::string::npos) << after;
+    EXPECT_NE(after.find("layers_demo: 'KERB'"), std::string::npos) << after;
   }
 }
 

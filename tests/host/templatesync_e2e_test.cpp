@@ -5,8 +5,9 @@
 // no multileader styles; a name in another case is the drawing's own entry, and a template
 // spelling one name twice is named and not written; a dimension style brings the linetypes and
 // arrowhead blocks it names; a multileader style brought in keeps its colours as the template
-// writes them; an R12 template leaves the values it cannot hold as the drawing has them; with
-// no drawing open it says so and fails.
+// writes them; an R12 template leaves the values it cannot hold as the drawing has them; a
+// linetype whose text holds a comma comes whole, a layer on a linetype the template lacks is
+// named, and a multileader style brings its blocks; with no drawing open it says so and fails.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -272,6 +273,96 @@ TEST(TemplateSyncE2E, AnR12TemplateLeavesWhatItCannotHoldAsTheDrawingHasIt) {
   for (const char* kind : {"Layers", "Dimension Styles"})
     EXPECT_NE(again.out.find(std::string(kind) + "\n\tMissing : \n\n\tDifferent : \n\n"), std::string::npos)
         << kind << "\n" << again.out;
+}
+
+// A template's linetype whose embedded text holds a comma ("GAS, MAIN"), which the linetype
+// definition text cannot hold: the linetype the sync adds carries the whole text on the
+// template's text style, where it carried "GAS" on a style made for a font " MAIN", and the
+// next comparison finds it alike instead of listing it again at every sync.
+TEST(TemplateSyncE2E, ALinetypeWhoseTextHoldsACommaIsBroughtInWhole) {
+  const nwtest::DefaultSetup setup;
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\nt.styles.add('ROMANS', font='romans.shx')\n"
+      "t.linetypes.add('GASLINE', pattern='A,.5,-.2,[\"GAS, MAIN\",ROMANS,S=.1,R=0.5,X=-0.1,Y=-.05],-.25',\n"
+      "                description='Gas main')\nt.saveas(sys.argv[1])\n"
+      "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("Linetypes\n\tMissing : \n\t1.GASLINE\n"), std::string::npos) << run.out;
+  const fs::path saved = setup / "out/plan.dxf";
+  const fs::path script = setup / "read.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "tags = doc.linetypes.get('GASLINE').pattern_tags.tags\n"
+                            "print([t.value for t in tags if t.code in (9, 46, 50, 44, 45)])\n"
+                            "handle = next(t.value for t in tags if t.code == 340)\n"
+                            "print(doc.entitydb.get(handle).dxf.font)\n"
+                            "print(sorted({style.dxf.font for style in doc.styles}))\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "[0.1, 0.5, -0.1, -0.05, 'GAS, MAIN']\nromans.shx\n['romans.shx', 'txt']\n")
+      << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto again = setup.host({saved.string(), "-c", "QVSSYNCWITHFILE"},
+                                "file \"" + (setup / "in/template.dxf").string() + "\"\n" + kShowComparison);
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  EXPECT_NE(again.out.find("Linetypes\n\tMissing : \n\n\tDifferent : \n\n"), std::string::npos) << again.out;
+}
+
+// A template's layer on a linetype the template does not hold (a hand-edited file, its linetype
+// renamed): the sync gives the drawing's new layer the template's other values and names the
+// layer whose linetype it could not give, instead of claiming success while every later
+// comparison lists the layer again; a layer whose linetype the template holds brings it along.
+TEST(TemplateSyncE2E, ATemplateLayerOnALinetypeTheTemplateLacksIsNamedAsNotBroughtInWhole) {
+  const nwtest::DefaultSetup setup;
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\n"
+      "t.linetypes.add('GONE', pattern=[0.5, 0.25, -0.25], description='Gone')\n"
+      "t.linetypes.add('DASH2', pattern=[0.5, 0.25, -0.25], description='Dash')\n"
+      "t.layers.add('WALLS', color=4, linetype='GONE')\nt.layers.add('DOORS', color=3, linetype='DASH2')\n"
+      "t.saveas(sys.argv[1])\n"
+      "text = open(sys.argv[1]).read().replace('\\nGONE\\n', '\\nKEPT\\n', 1)\n"
+      "open(sys.argv[1], 'w').write(text)\n"
+      "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n",
+      "msgbox ok \"Layers: The template's layer WALLS names a linetype the template does not hold.\"\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto saved = nwtest::runPython(nwtest::sourceDir() / "tests/checks/dxf_entities.py", {(setup / "out/plan.dxf").string()});
+  EXPECT_EQ(saved.exitCode, 0) << saved.out << saved.err;
+  for (const char* layer : {"layer WALLS color=4 linetype=Continuous ", "layer DOORS color=3 linetype=DASH2 "})
+    EXPECT_NE(saved.out.find(layer), std::string::npos) << layer << "\n" << saved.out;
+}
+
+// A template's multileader style whose content is a block of the template's own (TAG) and whose
+// arrowhead is another (MYARROW): the sync brings both blocks along, so the style the drawing
+// gains shows the template's block and arrowhead, where it named no block and the default
+// arrowhead and every later comparison listed it again.
+TEST(TemplateSyncE2E, AMultileaderStyleBringsItsContentBlockAndArrowheadAlong) {
+  const nwtest::DefaultSetup setup;
+  const auto run = SyncMadeDrawing(setup,
+      "import sys, ezdxf\n"
+      "t = ezdxf.new('R2018')\ntag = t.blocks.new('TAG')\ntag.add_circle((0, 0), 1)\n"
+      "arrow = t.blocks.new('MYARROW')\narrow.add_line((-1, 0), (0, 0))\n"
+      "style = t.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\nstyle.dxf.content_type = 1\n"
+      "style.dxf.block_record_handle = tag.block_record.dxf.handle\n"
+      "style.dxf.arrow_head_handle = arrow.block_record.dxf.handle\nt.saveas(sys.argv[1])\n"
+      "d = ezdxf.new('R2018')\nd.modelspace().add_line((0, 0), (1, 1))\nd.saveas(sys.argv[2])\n");
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  const fs::path saved = setup / "out/plan.dxf";
+  const fs::path script = setup / "read.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "style = doc.mleader_styles.get('CALLOUT')\n"
+                            "for key in ('block_record_handle', 'arrow_head_handle'):\n"
+                            "    record = doc.entitydb.get(style.dxf.get(key))\n"
+                            "    name = record.dxf.name if record is not None else None\n"
+                            "    print(name, sorted(e.dxftype() for e in doc.blocks.get(name)) if name else None)\n");
+  const auto read = nwtest::runPython(script, {saved.string()});
+  EXPECT_EQ(read.out, "TAG ['CIRCLE']\nMYARROW ['LINE']\n") << read.err;
+  const auto audit = nwtest::dxfAudit(saved);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+  const auto again = setup.host({saved.string(), "-c", "QVSSYNCWITHFILE"},
+                                "file \"" + (setup / "in/template.dxf").string() + "\"\n" + kShowComparison);
+  EXPECT_EQ(again.exitCode, 0) << again.out << again.err;
+  EXPECT_NE(again.out.find("MLeader styles\n\tMissing : \n\n\tDifferent : \n\n"), std::string::npos) << again.out;
 }
 
 }  // namespace

@@ -67,4 +67,25 @@ TEST(LinetypeDefinition, ReadingSkipsEmptyFieldsAndStopsAtTheEnd) {
   EXPECT_DOUBLE_EQ(cut.elements[0].scale, 1);
 }
 
+// A text holding a comma, an empty text or a file name holding a comma would shift the fields
+// after it; a shape has no text, and a text beside them is held.
+TEST(LinetypeDefinition, APatternIsHeldUnlessATextOrFileNameWouldShiftTheFields) {
+  const struct {
+    const wchar_t* text;
+    const wchar_t* file;
+    bool held;
+  } cases[] = {{L"GAS", L"romans.shx", true},  {L"GAS, MAIN", L"romans.shx", false},
+               {L"", L"romans.shx", false},    {L"GAS", L"my,font.shx", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " / " << c.file);
+    LinetypeElement text = gasText();
+    text.text = c.text;
+    text.styleFile = c.file;
+    LinetypeElement shape;
+    shape.shapeNumber = 132;
+    shape.styleFile = L"ltypeshp.shx";
+    EXPECT_EQ(LinetypeDefinitionCanHold(LinetypePattern{{0.5, -0.2, -0.25}, {shape, text}}), c.held);
+  }
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
 #include "qvslib/src/ftm/linetypedefinition.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/win/numtext.h"
@@ -38,6 +39,13 @@ double LinetypePattern::PatternLength() const {
   double length = 0;
   for (double dash : dashes) length += std::fabs(dash);
   return length;
+}
+
+bool LinetypeDefinitionCanHold(const LinetypePattern& pattern) {
+  return std::none_of(pattern.elements.begin(), pattern.elements.end(), [](const LinetypeElement& element) {
+    return (element.isText && (element.text.IsEmpty() || element.text.Find(L',') >= 0)) ||
+           element.styleFile.Find(L',') >= 0;
+  });
 }
 
 CString FormatLinetypeDefinition(const LinetypePattern& pattern) {

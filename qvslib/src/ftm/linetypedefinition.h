@@ -39,4 +39,9 @@ struct LinetypePattern {
 };
 
 CString FormatLinetypeDefinition(const LinetypePattern& pattern);
+// Whether the definition text holds the pattern whole: false when a text is empty or a text or
+// file name holds a comma, which would shift the fields after it; kDefinitionCannotHold says so.
+bool LinetypeDefinitionCanHold(const LinetypePattern& pattern);
+inline constexpr wchar_t kDefinitionCannotHold[] =
+    L"its text holds a comma or is empty, which the definition in the database cannot hold";
 LinetypePattern ParseLinetypeDefinition(const CString& text);

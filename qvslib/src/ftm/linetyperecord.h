@@ -1,7 +1,7 @@
 // LinetypeRecord: the standard of one linetype — its name, its description and its pattern as
 // a linetype definition text (linetypedefinition.h). The drawing side (FromDwg,
-// WriteDefinition, ApplyDefinition, FindOrCreateShapeTextStyle) is defined with the drawing
-// side of the standards. Assignment copies name, definition and description; the difference
+// WriteDefinition, ApplyDefinition, CopyPattern, FindOrCreateShapeTextStyle) is defined with
+// the drawing side of the standards. Assignment copies name, definition and description; the difference
 // of the last Compare stays with its record.
 #pragma once
 
@@ -32,11 +32,17 @@ class LinetypeRecord {
   // The definition text of the linetype's pattern; the element styles are opened by their ids,
   // so the database argument is only the caller's context.
   static CString WriteDefinition(const AcDbLinetypeTableRecord& linetype, AcDbDatabase* database);
+  // Whether that text holds the linetype's pattern whole (LinetypeDefinitionCanHold).
+  static bool DefinitionCanHold(const AcDbLinetypeTableRecord& linetype);
   // Sets the dashes, pattern length and embedded shapes and texts of a new linetype (or one
   // open for write) from a definition text. Each element's style comes from
   // FindOrCreateShapeTextStyle (a shape) or FindOrCreateTextStyleForFile (a text),
   // autocad/standards/recorddwg.h. A null database means the working one.
   static void ApplyDefinition(AcDbLinetypeTableRecord& linetype, const CString& definition, AcDbDatabase* database);
+  // The same from another drawing's linetype, its elements as they are (a text holding a comma,
+  // a rotation at full precision), which its definition text cannot always carry.
+  static void CopyPattern(AcDbLinetypeTableRecord& linetype, const AcDbLinetypeTableRecord& source,
+                          AcDbDatabase* database);
 
   static std::vector<CString> ImportColumns() { return {L"Line Type Name", L"Description", L"Definition"}; }
   static std::vector<CString> ImportColumnTypes() { return {L"string", L"string", L"string"}; }
