@@ -626,10 +626,7 @@ Acad::ErrorStatus writeDrawingFile(DatabaseImpl& impl, const ACHAR* fileName, bo
                                                                             : L": the drawing is open elsewhere and may not be written");
     return held;
   }
-  // A read-only file is not replaced: on Windows the attribute stops every user's write, so
-  // the write bits stand for it even where the process could replace the file regardless.
-  if (const DWORD attributes = GetFileAttributesW(nw::wideFromPath(path).c_str());
-      attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+  if (nw::isReadOnlyFile(path)) {
     impl.lastError = nw::shownPath(path) + L": the file is read-only";
     return Acad::eFileAccessErr;
   }

@@ -477,11 +477,16 @@ std::string nonRegularKind(const fs::path& path) {
   return kindOf(st.st_mode);
 }
 
+bool isReadOnlyFile(const fs::path& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & S_IWUSR) == 0;
+}
+
 std::string whyNotWritable(const fs::path& path) {
   if (const std::string kind = nonRegularKind(path); !kind.empty()) return "it is " + kind + ", not a regular file";
   struct stat st {};
   const bool existed = ::stat(path.c_str(), &st) == 0;
-  if (existed && (st.st_mode & S_IWUSR) == 0) return "the file is read-only";
+  if (isReadOnlyFile(path)) return "the file is read-only";
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0666);
   if (fd < 0) return std::strerror(errno);
   ::close(fd);

@@ -144,11 +144,15 @@ FileStatus writeFileIfChanged(const std::filesystem::path& target, std::string_v
 // socket" or "a device"; empty for a regular file and for a path that names nothing.
 std::string nonRegularKind(const std::filesystem::path& path);
 
+// True for an existing file whose owner may not write it: on Windows the read-only attribute
+// stops every user's write, so the write bits stand for it also where this process (run as
+// root) could replace the file regardless.
+bool isReadOnlyFile(const std::filesystem::path& path);
+
 // Why a file cannot be made or replaced at `path`, asked before any work; empty when it can: "it
 // is a folder, not a regular file" (a FIFO, socket or device alike), "the file is read-only" for
-// one whose owner may not write it (on Windows the attribute stops every user, so the write bits
-// stand for it also where this process could write it regardless), else the reason it cannot be
-// opened for writing (a folder that is not there). A file the question makes is removed again.
+// a read-only file (isReadOnlyFile), else the reason it cannot be opened for writing (a folder
+// that is not there). A file the question makes is removed again.
 std::string whyNotWritable(const std::filesystem::path& path);
 
 // Opens an existing file to read it: only a regular file (or a link to one) is opened; a

@@ -2,8 +2,9 @@
 // default set-up: a client configuration file the start-up reads and writes defaults into; a
 // users file holding lines the User Manager did not write, saved by an editor with a byte-order
 // mark, or changed by another administrator's save while the User Manager or Change Password was
-// open, or marked read-only, and a Save that would leave no administrator; and the configuration viewer over a server
-// file holding the file DSNs' password key or saved by an editor with a byte-order mark.
+// open, and a Save that would leave no administrator; either file marked read-only; and the
+// configuration viewer over a server file holding the file DSNs' password key or saved by an
+// editor with a byte-order mark.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -75,6 +76,22 @@ TEST(ClientConfiguration, ADefaultWrittenAtStartUpLeavesTheOtherLinesAsTheyWere)
     EXPECT_EQ(help.rfind("HelpFileLocation=", 0), 0u) << c.name;
     EXPECT_NE(help.find("Help.chm" + c.end), std::string::npos) << c.name << ": " << help;
   }
+}
+
+// The client file, marked read-only by the site, gives HelpFileLocation empty: the start-up
+// takes the default without writing it, as Windows refuses the write, and the file keeps its
+// bytes and mode (before, it was replaced, nwhost running as root).
+TEST(ClientConfiguration, AReadOnlyFileIsNotWrittenOver) {
+  const nwtest::DefaultSetup setup;
+  const fs::path client = setup / "client/config/AutoCAD_Client.cfg";
+  nwtest::writeText(client, nwtest::readText(client) + "HelpFileLocation=\r\n");
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
+  fs::permissions(client, readOnly);
+  const std::string before = nwtest::readText(client);
+  const auto run = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(client), before);
+  EXPECT_EQ(fs::status(client).permissions() & fs::perms::all, readOnly);
 }
 
 // The users file holds a line changed by hand (guest, demo's line under another login, so its
