@@ -9,12 +9,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kelnorlib/knmath.h"
 #include "tests/support/defaultsetup.h"
 #include "tests/support/hostterminal.h"
+#include "tests/support/pgstandard.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -306,8 +308,6 @@ TEST(ConfigurationViewer, ListsAServerFileAnEditorSavedWithAByteOrderMark) {
   }
 }
 
-}  // namespace
-
 // A users file (or an earlier exported list) whose write bits are off, as an administrator
 // leaves one that nobody shall change: the User Manager's Save, demo's Change Password and an
 // export over the list each ask to retry, as for a file another user holds; Cancel leaves the
@@ -359,3 +359,38 @@ TEST(UsersFile, AReadOnlyFileIsNotWrittenOver) {
     fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
   }
 }
+
+// The server's file data sources hold a copy of Standards named "Main;Site", on SQLite and on
+// PostgreSQL: the administrator's quick check over it reaches the same standard as over
+// Standards, with the same figures and the standard as that run left it. (Before, the connect
+// string was cut at the ';' and the data source "could not be read".)
+TEST(FileDataSource, PostgresAndSqliteStandardsNamedWithASemicolonAreConnected) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const nwtest::DefaultSetup setup;
+    std::optional<nwtest::PostgresStandard> standard;
+    if (postgres) standard.emplace(setup);
+    const auto dump = [&] { return standard ? standard->dump() : nwtest::standardsDump(setup); };
+    fs::copy_file(setup / "server/dsn/Standards.dsn", setup / "server/dsn/Main;Site.dsn");
+    const fs::path drawing = setup.corpusCopy("colors.dxf");
+    std::string figures[2], dumps[2];
+    int i = 0;
+    for (const char* dataSource : {"Standards", "Main;Site"}) {
+      SCOPED_TRACE(dataSource);
+      const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                  "window 4000\nset 4000 \"admin\"\nset 4001 \"" + setup.password("admin") +
+                                      "\"\nselect 4006 \"" + dataSource +
+                                      "\"\nclick IDOK\nwindow 4003\nclick IDOK\nwindow 4337\nclick IDOK\n");
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      figures[i] = run.out.substr(0, run.out.find("Saving toolbars"));
+      EXPECT_NE(figures[i].find("QuickCheck to 'Demo'"), std::string::npos) << run.out;
+      dumps[i++] = dump();
+    }
+    EXPECT_EQ(figures[1], figures[0]);
+    EXPECT_EQ(dumps[1], dumps[0]);
+  }
+}
+
+}  // namespace
