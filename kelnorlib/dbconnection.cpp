@@ -2,6 +2,7 @@
 
 #include "kelnorlib/libtext.h"
 #include "kelnorlib/qzdbwin.h"
+#include "platform/win/connectstring.h"
 
 namespace kn::db {
 
@@ -12,24 +13,17 @@ DbConnection& connection() {
 
 std::wstring maskSecrets(std::wstring_view connect) {
   std::wstring out;
-  std::size_t start = 0;
-  while (start < connect.size()) {
-    // A part ends at the next ';' outside braces ("PWD={a;b}" is one part).
-    std::size_t end = start;
-    bool braced = false;
-    for (; end < connect.size() && (braced || connect[end] != L';'); ++end)
-      if (connect[end] == L'{') braced = true;
-      else if (connect[end] == L'}') braced = false;
-    std::wstring_view part = connect.substr(start, end - start);
-    std::size_t equals = part.find(L'=');
+  bool first = true;
+  for (const std::wstring_view part : nw::connectParts(connect)) {
+    if (!first) out += L';';
+    first = false;
+    const std::size_t equals = part.find(L'=');
     std::wstring key(part.substr(0, equals == std::wstring_view::npos ? 0 : equals));
     for (auto& c : key) c = upperC(c);
     while (!key.empty() && key.back() == L' ') key.pop_back();
     while (!key.empty() && key.front() == L' ') key.erase(0, 1);
     if (key == L"PWD" || key == L"PASSWORD") out += std::wstring(part.substr(0, equals + 1)) + L"***";
     else out += part;
-    if (end < connect.size()) out += L';';
-    start = end + 1;
   }
   return out;
 }

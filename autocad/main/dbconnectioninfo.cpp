@@ -7,6 +7,7 @@
 #include "platform/ui/msgbox.h"
 #include "platform/win/casefold.h"
 #include "platform/win/codepage.h"
+#include "platform/win/connectstring.h"
 #include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
@@ -95,7 +96,8 @@ std::wstring DsnPasswordKey(const std::wstring& material) {
 
 std::wstring BuildConnectionText(const DbConnectionInfo& info, const std::wstring& configuredKey) {
   if (info.target.empty()) return {};
-  std::wstring text = info.connectionType + L"=" + info.target + L";";
+  // A folder or file name may hold ';' (or braces), which the connect string keeps in braces.
+  std::wstring text = info.connectionType + L"=" + nw::connectValueText(info.target) + L";";
   if (!IsSqlServerFileDsn(info)) return text;
   const std::wstring encrypted = DsnEntry(info.target, L"PWD");
   if (encrypted.empty() || !TextCipher::IsEncryptedHexText(encrypted)) return text;
@@ -104,7 +106,7 @@ std::wstring BuildConnectionText(const DbConnectionInfo& info, const std::wstrin
   TextCipher cipher;
   const std::wstring password = cipher.DecryptHexString(encrypted, key);
   if (password.empty()) return text;
-  return text + L"PWD=" + password + L";";
+  return text + L"PWD=" + nw::connectValueText(password) + L";";
 }
 
 bool MappingVersionFallsShort(const std::wstring& required, const std::wstring& current) {

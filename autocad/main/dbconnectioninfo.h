@@ -5,8 +5,9 @@
 //
 // BuildConnectionText gives the ODBC connection text "<type>=<target>;" and, for a SQL Server
 // file DSN whose PWD entry is encrypted, appends "PWD=<decrypted>;" (never written to disk; the
-// ".dsn" file is not changed). The password key text is the setting FileDSN_PasswordKey when
-// it is set, else the DSN's own UID; either is repeated to 32 characters. A DSN with neither
+// ".dsn" file is not changed); a value holding ';' or braces is put in braces. The password key
+// text is the setting FileDSN_PasswordKey when it is set, else the DSN's own UID; either is
+// repeated to 32 characters. A DSN with neither
 // gives no key and its encrypted password is left out. Nothing here shows messages except
 // CheckCommandsMappingVersion's warning. Main thread only.
 #pragma once

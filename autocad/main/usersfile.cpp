@@ -22,7 +22,6 @@
 #include "kelnorlib/knmath.h"
 #include "platform/ui/msgbox.h"
 #include "platform/win/codepage.h"
-#include "platform/win/fileops.h"
 #include "platform/win/filewrite.h"
 #include "platform/win/numtext.h"
 #include "platform/win/pathresolve.h"
@@ -274,13 +273,9 @@ int WriteUsersFile(const std::wstring& path, std::vector<UserRecord>& users, boo
     return kUsersFileFailed;
   }
   const std::wstring lock = LockFilePath(path);
-  // A read-only file does not open for writing on Windows, whoever asks: it is asked about as a
-  // file another user holds, never replaced (this process, run as root, could do so).
-  const auto readOnly = [&] {
-    const DWORD attributes = GetFileAttributesW(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  };
-  while ((!lock.empty() && CheckUsersFileLock(path) == kUsersFileLocked) || readOnly())
+  // A read-only file does not open for writing on Windows: it is asked about as a file another
+  // user holds, never replaced.
+  while ((!lock.empty() && CheckUsersFileLock(path) == kUsersFileLocked) || nw::isReadOnlyFile(target))
     if (!Ask(path)) return kUsersFileCancelled;
   if (!lock.empty() && !nw::writeFileAtomic(nw::pathFromWide(lock), "")) return kUsersFileFailed;
   if (readAs != nullptr && UsersFileContentsOf(path) != *readAs) {

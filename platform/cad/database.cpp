@@ -626,13 +626,7 @@ Acad::ErrorStatus writeDrawingFile(DatabaseImpl& impl, const ACHAR* fileName, bo
                                                                             : L": the drawing is open elsewhere and may not be written");
     return held;
   }
-  // A read-only file is not replaced: on Windows the attribute stops every user's write, so
-  // the write bits stand for it even where the process could replace the file regardless.
-  const auto readOnly = [](const std::filesystem::path& file) {
-    const DWORD attributes = GetFileAttributesW(nw::wideFromPath(file).c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  };
-  if (readOnly(path)) {
+  if (nw::isReadOnlyFile(path)) {
     impl.lastError = nw::shownPath(path) + L": the file is read-only";
     return Acad::eFileAccessErr;
   }
@@ -640,7 +634,7 @@ Acad::ErrorStatus writeDrawingFile(DatabaseImpl& impl, const ACHAR* fileName, bo
   if (bBakAndRename) backup = std::filesystem::path(path).replace_extension(".bak");
   // Nor is a read-only backup, the copy its user chose to keep: the save that would replace it
   // is refused whole, so the drawing before it is not lost either.
-  if (!backup.empty() && readOnly(backup)) {
+  if (!backup.empty() && nw::isReadOnlyFile(backup)) {
     impl.lastError = nw::shownPath(backup) + L": the backup is read-only; the drawing was not written";
     return Acad::eFileAccessErr;
   }

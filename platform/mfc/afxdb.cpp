@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/win/codepage.h"
+#include "platform/win/connectstring.h"
 #include "platform/win/filewrite.h"
 
 namespace nw::odbc {
@@ -45,15 +46,12 @@ std::string narrowForWhat(const std::wstring& text) { return nw::toUtf8(text); }
 // gets the keys of the file, as the Windows driver manager does.
 std::wstring expandFileDsn(const std::wstring& connect) {
   std::wstring out;
-  std::size_t start = 0;
-  while (start <= connect.size()) {
-    std::size_t end = connect.find(L';', start);
-    if (end == std::wstring::npos) end = connect.size();
-    std::wstring part = connect.substr(start, end - start);
-    std::wstring key = part.substr(0, part.find(L'='));
+  for (const std::wstring_view part : nw::connectParts(connect)) {
+    std::wstring key(part.substr(0, part.find(L'=')));
     for (auto& c : key) c = static_cast<wchar_t>(std::towupper(c));
-    if (key == L"FILEDSN" && part.size() > 8) {
-      std::string path = nw::fileNameBytes(part.substr(8));
+    const std::wstring file = nw::connectPartValue(part);
+    if (key == L"FILEDSN" && !file.empty()) {
+      std::string path = nw::fileNameBytes(file);
       // The installer's reader would wait on a FIFO for ever: only a regular file is read.
       nw::FileStatus readable;
       if (const int fd = nw::openForReading(path, readable); fd >= 0) ::close(fd);
@@ -66,30 +64,24 @@ std::wstring expandFileDsn(const std::wstring& connect) {
         if (!out.empty() && out.back() != L';') out += L';';
         out += nw::fromAnsi(keys);
       } else {
-        throw CDBException(SQL_ERROR, L"The file data source '" + nw::shownInput(part.substr(8)) + L"' cannot be read.\n",
+        throw CDBException(SQL_ERROR, L"The file data source '" + nw::shownInput(file) + L"' cannot be read.\n",
                            L"State:IM002,Native:0,Origin:[FileDSN]");
       }
     } else if (!part.empty()) {
       if (!out.empty() && out.back() != L';') out += L';';
       out += part;
     }
-    start = end + 1;
   }
   return out;
 }
 
 // The connect string's value of `key` (upper case), or empty.
 std::wstring connectValue(const std::wstring& connect, const std::wstring& key) {
-  std::size_t start = 0;
-  while (start < connect.size()) {
-    std::size_t end = connect.find(L';', start);
-    if (end == std::wstring::npos) end = connect.size();
-    const std::wstring part = connect.substr(start, end - start);
+  for (const std::wstring_view part : nw::connectParts(connect)) {
     const std::size_t equals = part.find(L'=');
-    std::wstring name = part.substr(0, equals);
+    std::wstring name(part.substr(0, equals));
     for (auto& c : name) c = static_cast<wchar_t>(std::towupper(c));
-    if (equals != std::wstring::npos && name == key) return part.substr(equals + 1);
-    start = end + 1;
+    if (equals != std::wstring_view::npos && name == key) return nw::connectPartValue(part);
   }
   return {};
 }

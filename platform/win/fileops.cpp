@@ -48,6 +48,45 @@ fs::path forCreate(LPCWSTR path) {
   return r.path;
 }
 
+// forCreate, making the missing folders on the way, and the last one too when `folder`; each
+// name matched without case as resolving does. Empty, with the last error set, when one
+// cannot be made.
+fs::path makeFoldersFor(LPCWSTR path, bool folder) {
+  fs::path to = forCreate(path);
+  if (to.empty() && GetLastError() != ERROR_PATH_NOT_FOUND) return {};
+  if (to.empty()) {
+    const fs::path given = fromWindowsPath(path);
+    const std::vector<fs::path> parts(given.begin(), given.end());
+    fs::path current;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+      if (parts[i].empty()) continue;
+      if (parts[i] == "/" || parts[i] == "." || parts[i] == ".." || (i == 0 && parts[i].has_root_name())) {
+        current /= parts[i];
+        continue;
+      }
+      const ResolvedPath found = findInFolder(current.empty() ? fs::path(".") : current, parts[i]);
+      if (found) {
+        current /= found.path.filename();
+        continue;
+      }
+      std::error_code ec;
+      current /= parts[i];
+      if (!fs::create_directory(current, ec) && ec) {
+        fail(errorFromErrno(ec.value()));
+        return {};
+      }
+    }
+    to = forCreate(path);
+    if (to.empty()) return {};
+  }
+  std::error_code ec;
+  if (folder && !fs::exists(to, ec) && !fs::create_directory(to, ec) && ec) {
+    fail(errorFromErrno(ec.value()));
+    return {};
+  }
+  return to;
+}
+
 struct EntryInfo {
   DWORD attributes = 0;
   FILETIME created{}, accessed{}, written{};
@@ -427,7 +466,13 @@ int SHFileOperationW(SHFILEOPSTRUCTW* op) {
     return 0;
   }
   if (op->wFunc != FO_COPY || !op->pTo || !*op->pTo) return ERROR_INVALID_PARAMETER;
-  const fs::path to = nw::forCreate(op->pTo);
+  // As the shell does: a pattern or several sources go into pTo as a folder, and the folders
+  // missing on the way are made (the shell asks first, except under FOF_NOCONFIRMMKDIR).
+  bool pattern = false;
+  for (LPCWSTR p = op->pFrom; *p; p += std::wcslen(p) + 1)
+    pattern = pattern || std::wstring_view(p).find_first_of(L"*?") != std::wstring_view::npos;
+  const bool toFolder = pattern || sources.size() > 1;
+  const fs::path to = (op->fFlags & FOF_NOCONFIRMMKDIR) ? nw::makeFoldersFor(op->pTo, toFolder) : nw::forCreate(op->pTo);
   if (to.empty()) return static_cast<int>(GetLastError());
   const bool intoFolder = nw::isFolder(to);
   for (const auto& s : sources)

@@ -89,8 +89,10 @@ BOOL SetCurrentDirectoryW(LPCWSTR path);
 // The shell's file operation for the copy and delete the system's code asks of it: pFrom and
 // pTo are lists of paths, each ended by a zero and the list by a second one; wildcards are
 // allowed in the last component of pFrom. FO_COPY copies files and whole folders into pTo
-// when it is an existing folder, else to pTo itself. No dialogs are ever shown. 0 on
-// success, else a Windows error code.
+// when it is an existing folder, or one a pattern or several sources make it, else to pTo
+// itself; under FOF_NOCONFIRMMKDIR the folders missing on the way are made (without it the
+// shell would ask: the copy fails). No dialogs are ever shown. 0 on success, else a Windows
+// error code.
 constexpr UINT FO_MOVE = 1;
 constexpr UINT FO_COPY = 2;
 constexpr UINT FO_DELETE = 3;

@@ -150,9 +150,8 @@ bool isReadOnlyFile(const std::filesystem::path& path);
 
 // Why a file cannot be made or replaced at `path`, asked before any work; empty when it can: "it
 // is a folder, not a regular file" (a FIFO, socket or device alike), "the file is read-only" for
-// one whose owner may not write it (on Windows the attribute stops every user, so the write bits
-// stand for it also where this process could write it regardless), else the reason it cannot be
-// opened for writing (a folder that is not there). A file the question makes is removed again.
+// a read-only file (isReadOnlyFile), else the reason it cannot be opened for writing (a folder
+// that is not there). A file the question makes is removed again.
 std::string whyNotWritable(const std::filesystem::path& path);
 
 // Opens an existing file to read it: only a regular file (or a link to one) is opened; a

@@ -192,6 +192,10 @@ bool writeIni(const fs::path& path, const IniFile& ini) {
   // A name held by a scope may stand for this file; whether the write succeeds or not, its
   // next read looks again.
   scopeFiles.held.clear();
+  if (nw::isReadOnlyFile(path)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   std::string bytes;
   if (ini.utf16) {
     std::wstring text;

@@ -2,18 +2,21 @@
 // default set-up: a client configuration file the start-up reads and writes defaults into; a
 // users file holding lines the User Manager did not write, saved by an editor with a byte-order
 // mark, or changed by another administrator's save while the User Manager or Change Password was
-// open, or marked read-only, and a Save that would leave no administrator; and the configuration viewer over a server
-// file holding the file DSNs' password key or saved by an editor with a byte-order mark.
+// open, and a Save that would leave no administrator; either file marked read-only; and the
+// configuration viewer over a server file holding the file DSNs' password key or saved by an
+// editor with a byte-order mark.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "kelnorlib/knmath.h"
 #include "tests/support/defaultsetup.h"
 #include "tests/support/hostterminal.h"
+#include "tests/support/pgstandard.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -75,6 +78,22 @@ TEST(ClientConfiguration, ADefaultWrittenAtStartUpLeavesTheOtherLinesAsTheyWere)
     EXPECT_EQ(help.rfind("HelpFileLocation=", 0), 0u) << c.name;
     EXPECT_NE(help.find("Help.chm" + c.end), std::string::npos) << c.name << ": " << help;
   }
+}
+
+// The client file, marked read-only by the site, gives HelpFileLocation empty: the start-up
+// takes the default without writing it, as Windows refuses the write, and the file keeps its
+// bytes and mode (before, it was replaced, nwhost running as root).
+TEST(ClientConfiguration, AReadOnlyFileIsNotWrittenOver) {
+  const nwtest::DefaultSetup setup;
+  const fs::path client = setup / "client/config/AutoCAD_Client.cfg";
+  nwtest::writeText(client, nwtest::readText(client) + "HelpFileLocation=\r\n");
+  const fs::perms readOnly = fs::perms::owner_read | fs::perms::group_read;
+  fs::permissions(client, readOnly);
+  const std::string before = nwtest::readText(client);
+  const auto run = setup.host({"-c", "QVSDBCONNECT"}, setup.loginAnswers("demo"));
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(nwtest::readText(client), before);
+  EXPECT_EQ(fs::status(client).permissions() & fs::perms::all, readOnly);
 }
 
 // The users file holds a line changed by hand (guest, demo's line under another login, so its
@@ -289,8 +308,6 @@ TEST(ConfigurationViewer, ListsAServerFileAnEditorSavedWithAByteOrderMark) {
   }
 }
 
-}  // namespace
-
 // A users file (or an earlier exported list) whose write bits are off, as an administrator
 // leaves one that nobody shall change: the User Manager's Save, demo's Change Password and an
 // export over the list each ask to retry, as for a file another user holds; Cancel leaves the
@@ -342,3 +359,38 @@ TEST(UsersFile, AReadOnlyFileIsNotWrittenOver) {
     fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
   }
 }
+
+// The server's file data sources hold a copy of Standards named "Main;Site", on SQLite and on
+// PostgreSQL: the administrator's quick check over it reaches the same standard as over
+// Standards, with the same figures and the standard as that run left it. (Before, the connect
+// string was cut at the ';' and the data source "could not be read".)
+TEST(FileDataSource, PostgresAndSqliteStandardsNamedWithASemicolonAreConnected) {
+  const bool withPostgres = !nwtest::pgUnavailableReason();
+  for (const bool postgres : {false, true}) {
+    if (postgres && !withPostgres) continue;
+    SCOPED_TRACE(postgres ? "on PostgreSQL" : "on SQLite");
+    const nwtest::DefaultSetup setup;
+    std::optional<nwtest::PostgresStandard> standard;
+    if (postgres) standard.emplace(setup);
+    const auto dump = [&] { return standard ? standard->dump() : nwtest::standardsDump(setup); };
+    fs::copy_file(setup / "server/dsn/Standards.dsn", setup / "server/dsn/Main;Site.dsn");
+    const fs::path drawing = setup.corpusCopy("colors.dxf");
+    std::string figures[2], dumps[2];
+    int i = 0;
+    for (const char* dataSource : {"Standards", "Main;Site"}) {
+      SCOPED_TRACE(dataSource);
+      const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK", drawing.string()},
+                                  "window 4000\nset 4000 \"admin\"\nset 4001 \"" + setup.password("admin") +
+                                      "\"\nselect 4006 \"" + dataSource +
+                                      "\"\nclick IDOK\nwindow 4003\nclick IDOK\nwindow 4337\nclick IDOK\n");
+      EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+      figures[i] = run.out.substr(0, run.out.find("Saving toolbars"));
+      EXPECT_NE(figures[i].find("QuickCheck to 'Demo'"), std::string::npos) << run.out;
+      dumps[i++] = dump();
+    }
+    EXPECT_EQ(figures[1], figures[0]);
+    EXPECT_EQ(dumps[1], dumps[0]);
+  }
+}
+
+}  // namespace

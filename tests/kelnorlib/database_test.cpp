@@ -12,6 +12,7 @@
 #include "kelnorlib/qzdbwin.h"
 #include "kelnorlib/sqldialect.h"
 #include "platform/win/codepage.h"
+#include "platform/win/connectstring.h"
 #include "tests/support/pgserver.h"
 #include "tests/support/testenv.h"
 
@@ -307,15 +308,20 @@ TEST(DatabaseConnection, CreateTableFromDescriptor) {
   qzDBWin_disconnectDatabase();
 }
 
+// A file DSN named with ';' and a brace is reached through its braced name, as the driver
+// manager reads a connect string.
 TEST(DatabaseConnection, FileDsnConnectString) {
-  nwtest::TempDir dir;
-  std::string dsn = (dir.path() / "std.dsn").string();
-  nwtest::writeText(dsn, "[ODBC]\nDRIVER=SQLite3\nDatabase=" + (dir.path() / "f.db").string() + "\n");
-  std::wstring connect = L"FILEDSN=" + nw::fromAnsi(dsn);
-  ASSERT_EQ(qzDBWin_attachDatabaseW(connect.c_str()), 0);
-  EXPECT_EQ(qzDBWin_processSQLW(L"CREATE TABLE t (a INTEGER)"), 0);
-  qzDBWin_disconnectDatabase();
-  EXPECT_TRUE(std::filesystem::exists(dir.path() / "f.db"));
+  for (const char* name : {"std.dsn", "s;t}d.dsn"}) {
+    SCOPED_TRACE(name);
+    nwtest::TempDir dir;
+    std::string dsn = (dir.path() / name).string();
+    nwtest::writeText(dsn, "[ODBC]\nDRIVER=SQLite3\nDatabase=" + (dir.path() / "f.db").string() + "\n");
+    std::wstring connect = L"FILEDSN=" + nw::connectValueText(nw::fromAnsi(dsn)) + L";";
+    ASSERT_EQ(qzDBWin_attachDatabaseW(connect.c_str()), 0);
+    EXPECT_EQ(qzDBWin_processSQLW(L"CREATE TABLE t (a INTEGER)"), 0);
+    qzDBWin_disconnectDatabase();
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "f.db"));
+  }
 }
 
 }  // namespace

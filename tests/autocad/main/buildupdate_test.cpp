@@ -1,13 +1,11 @@
 // The build update: the build code, build folders, the newest server build, and the publisher
-// check with an Ed25519 key pair made here (a good signature, a tampered file, another key).
+// check with a publisher key pair made by the test (a good signature, a tampered file, another
+// key).
 #include "autocad/main/buildupdate.h"
 
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <filesystem>
-#include <fstream>
-#include <memory>
 
 #include "autocad/main/buildsignature.h"
 #include "autocad/main/pluginstate.h"
@@ -17,6 +15,7 @@
 #include "platform/cad/dbapserv.h"
 #include "platform/ui/scripteddriver.h"
 #include "platform/win/codepage.h"
+#include "tests/support/buildsigning.h"
 #include "tests/support/testenv.h"
 
 namespace {
@@ -24,48 +23,8 @@ namespace {
 using namespace nw::plugin;
 namespace fs = std::filesystem;
 
-struct KeyPair {
-  std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key{nullptr, EVP_PKEY_free};
-  std::wstring publicHex;
-
-  KeyPair() {
-    EVP_PKEY* made = nullptr;
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> context(EVP_PKEY_CTX_new_id(EVP_PKEY_ED25519, nullptr),
-                                                                        EVP_PKEY_CTX_free);
-    EXPECT_EQ(EVP_PKEY_keygen_init(context.get()), 1);
-    EXPECT_EQ(EVP_PKEY_keygen(context.get(), &made), 1);
-    key.reset(made);
-    unsigned char raw[32];
-    size_t length = sizeof raw;
-    EXPECT_EQ(EVP_PKEY_get_raw_public_key(key.get(), raw, &length), 1);
-    static const wchar_t* digits = L"0123456789abcdef";
-    for (unsigned char byte : raw) {
-      publicHex += digits[byte >> 4];
-      publicHex += digits[byte & 15];
-    }
-  }
-  void Sign(const fs::path& file) const {
-    std::ifstream in(file, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    ASSERT_EQ(EVP_DigestSignInit(context.get(), nullptr, nullptr, nullptr, key.get()), 1);
-    unsigned char signature[64];
-    size_t length = sizeof signature;
-    ASSERT_EQ(EVP_DigestSign(context.get(), signature, &length,
-                             reinterpret_cast<const unsigned char*>(content.data()), content.size()),
-              1);
-    std::ofstream(fs::path(file.string() + ".sig"), std::ios::binary)
-        .write(reinterpret_cast<const char*>(signature), static_cast<std::streamsize>(length));
-  }
-};
-
-void MakeBuild(const fs::path& folder, const KeyPair* signer) {
-  fs::create_directories(folder);
-  for (const char* name : {"normwright.so", "libkelnorlib.so"}) {
-    nwtest::writeText(folder / name, std::string("program ") + name);
-    if (signer != nullptr) signer->Sign(folder / name);
-  }
-}
+using nwtest::BuildSigner;
+using nwtest::MakeBuild;
 
 TEST(BuildUpdate, BuildCodeOfTheVersion) {
   EXPECT_EQ(BuildCode(L"8.30.07"), L"083007");
@@ -115,7 +74,7 @@ TEST(BuildUpdate, BuildFoldersHoldBothProgramsDirectlyOrInWin64) {
 
 TEST(BuildUpdate, OnlyABuildSignedByThePublisherIsAccepted) {
   nwtest::TempDir dir;
-  const KeyPair publisher, stranger;
+  const BuildSigner publisher, stranger;
   std::wstring message;
 
   MakeBuild(dir / "signed/win64", &publisher);
@@ -151,7 +110,7 @@ TEST(BuildUpdate, TheStartUpCheckSwitchesOnlyToASignedNewerBuild) {
   nwtest::TempDir dir;
   ASSERT_EQ(nw::cad::registerHostProduct((dir / "host").wstring()), 0);
   ASSERT_EQ(acDocManager->appContextNewDocument(nullptr), Acad::eOk);
-  const KeyPair publisher;
+  const BuildSigner publisher;
   auto& settings = Plugin().settings;
   settings.serverDir = settings.clientDir = (dir / "shared").wstring();
   settings.autoUpdate = true;
@@ -175,7 +134,7 @@ TEST(BuildUpdate, TheStartUpCheckSwitchesOnlyToASignedNewerBuild) {
 
 TEST(BuildUpdate, TheClientSetupCopiesAndChoosesOnlySignedBuilds) {
   nwtest::TempDir dir;
-  const KeyPair publisher, stranger;
+  const BuildSigner publisher, stranger;
   MakeBuild(dir / "server/good", &publisher);
   MakeBuild(dir / "server/zbad", &stranger);
   fs::create_directories(dir / "client");

@@ -51,6 +51,7 @@ TEST(DbConnectionInfo, EncryptedPasswordIsDecryptedIntoTheTextOnly) {
   TextCipher cipher;
   const std::wstring underUid = cipher.EncryptToHexString(L"pa ss", DsnPasswordKey(L"sa"));
   const std::wstring underSetting = cipher.EncryptToHexString(L"other", DsnPasswordKey(L"site key"));
+  const std::wstring withSemicolon = cipher.EncryptToHexString(L"a;b}c", DsnPasswordKey(L"sa"));
   struct Case {
     const char* name;
     std::string dsn;
@@ -61,6 +62,8 @@ TEST(DbConnectionInfo, EncryptedPasswordIsDecryptedIntoTheTextOnly) {
       {"key from the UID", "[ODBC]\nDRIVER=SQL Server\nUID=sa\nPWD=" + nw::toUtf8(underUid) + "\n", L"", L"PWD=pa ss;"},
       {"key from the setting", "[ODBC]\nDRIVER=SQL Server\nUID=sa\nPWD=" + nw::toUtf8(underSetting) + "\n",
        L"site key", L"PWD=other;"},
+      {"a password holding ';' and a brace, kept whole in braces",
+       "[ODBC]\nDRIVER=SQL Server\nUID=sa\nPWD=" + nw::toUtf8(withSemicolon) + "\n", L"", L"PWD={a;b}}c};"},
       {"wrong key", "[ODBC]\nDRIVER=SQL Server\nUID=sb\nPWD=" + nw::toUtf8(underUid) + "\n", L"", L""},
       {"no UID and no setting", "[ODBC]\nDRIVER=SQL Server\nPWD=" + nw::toUtf8(underUid) + "\n", L"", L""},
       {"not SQL Server", "[ODBC]\nDRIVER=SQLite3\nUID=sa\nPWD=" + nw::toUtf8(underUid) + "\n", L"", L""},
