@@ -22,7 +22,8 @@
 // mapped to a feature that does not take its type is not changed and not counted fixed; a
 // mapped symbology number that is no finite number does not reach the drawing; elements
 // deleted leave no group or draw order naming them, and those of a drawing the run cannot open
-// stay in the dialog; deleting and certifying in one run places a watermark that verifies; a click
+// stay in the dialog, as do those of a drawing saved over since the scan, which is not conformed;
+// deleting and certifying in one run places a watermark that verifies; a click
 // or a double click (its zoom preview) on the selected group, or a key that moves nothing, keeps it
 // selected for Map. A save in the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
@@ -1591,6 +1592,43 @@ TEST(BatchConformE2E, TheElementsOfADrawingTheRunCannotOpenStayInTheDialog) {
 }
 
 }  // namespace
+
+// A drawing replaced on disk while Batch Conform was open: here the user put the blue texts on
+// WALLS by hand, in a copy, and saved it under the drawing's name. The scan's handles name those
+// texts still, but they are no longer what the user chose to delete, and in another drawing the
+// same handles name other entities; so the run does not apply its targets to a drawing that
+// changed since it was scanned. It says so and fails, the drawing stays as the user saved it, and
+// its elements stay in the dialog; before, the run erased the texts the user had fixed and
+// ended as done.
+TEST(BatchConformE2E, ADrawingChangedSinceTheScanIsNotConformed) {
+  const nwtest::DefaultSetup setup;
+  const fs::path scanned = setup.corpusCopy("colors.dxf"), revised = setup / "in/revised.dxf";
+  const auto made = setup.python("revise.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                 "doc.layers.add('WALLS')\n"
+                                 "for text in doc.modelspace().query('MTEXT[layer==\"BLUE\"]'): text.dxf.layer = 'WALLS'\n"
+                                 "doc.saveas(sys.argv[2])\n",
+                                 {scanned.string(), revised.string()});
+  ASSERT_EQ(made.err, "");
+  const std::string openReport = WriteBatchReport(setup, {scanned});
+  const std::string group = "Text: Object type: Text, Layer: BLUE,Color: ByLayer, Weight: ByLayer, Style: BYLAYER (3)";
+  const std::string line = "Can not conform file :" + scanned.string() + " (the drawing changed since it was scanned).";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", "-c", "SAVE", revised.string()},
+      setup.loginAnswers("admin") + "prompt \"\"\n" + openReport + "click 4181\nwindow 218\n" +
+          // SAVE, typed while Batch Conform is open: the revised copy under the scanned drawing's name.
+          "file \"" + scanned.string() + "\"\nmsgbox yes\n" +
+          "window 218\nclick 5526\nmenu 5534\nselect 1000 \"" + group + "\"\nclick 4723\nclick IDOK\n"
+          "msgbox ok \"" + line + "\"\nwindow 5515\nshow\nclick IDCANCEL\nwindow 218\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + line), std::string::npos) << run.err;
+  const Saved expected = readSaved(revised), saved = readSaved(scanned);
+  EXPECT_EQ(saved.entities, expected.entities) << "entities of the drawing saved since the scan were changed";
+  EXPECT_FALSE(fs::exists(setup / "in/colors.bak")) << "the run saved the drawing";
+  const std::size_t dialog = run.out.find("window 218", run.out.find("window 5515"));
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"" + group + "\"", dialog), std::string::npos) << run.out.substr(dialog);
+}
 
 // Deleting elements and certifying in one run: the certification scans the drawing as the run
 // saved it, so the watermark placed verifies and the deleted lines are gone from the file.
