@@ -828,6 +828,44 @@ TEST(BatchConformE2E, AReadOnlyBackupIsNotReplaced) {
       << run.out;
 }
 
+// A drawing that needs no change but is certified, whose certified copy cannot be saved (past a
+// file-size limit, or over a backup its user made read-only): the watermark never reaches the
+// file, so the run's box names the drawing and why, the run fails, and drawing and backup stay
+// byte for byte; before, the results said "not saved" while the run ended as done, exit 0.
+TEST(BatchConformE2E, ACertifiedDrawingTheRunCannotSaveFailsTheRun) {
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+    bool readOnlyBackup;
+    const char* reason;  // the end of the reason given
+  };
+  const Case cases[] = {{"past a file-size limit", {{}, 10000}, false, "File too large)."},
+                        {"read-only backup", {}, true, ": the backup is read-only; the drawing was not written)."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path marked = MarkedDrawing(setup, "marked.dxf"), backup = setup / "in/marked.bak";
+    const std::string before = nwtest::readText(marked);
+    ASSERT_LT(before.size(), 10000u);
+    if (c.readOnlyBackup) {
+      nwtest::writeText(backup, "the user's kept copy\n");
+      fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const std::string line = "Can not save certified drawing " + marked.string() + " (";
+    const auto run = BatchConformReport(setup, {marked}, "check 4722\n", true, "msgbox ok \"" + line + "\"\n",
+                                        c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const std::size_t said = run.err.find("Batch Conform : Error during processing: " + line);
+    ASSERT_NE(said, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason, said), std::string::npos) << run.err;
+    EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
+    if (c.readOnlyBackup)
+      EXPECT_EQ(nwtest::readText(backup), "the user's kept copy\n");
+    else
+      EXPECT_FALSE(fs::exists(backup));
+  }
+}
+
 // Batch conform over a report whose standard names a data source that is not there: the box
 // says it cannot switch to it, Batch Conform does not open, and the run fails naming it, instead
 // of ending as a finished run.
