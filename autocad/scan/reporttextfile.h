@@ -7,7 +7,8 @@
 #include "platform/mfc/afxstr.h"
 
 // Writes `text` (any of its line ends becomes CR LF) to `path`. False with `error` set to
-// "Cannot write the <what> <path>: <the system's cause>" when it failed.
+// "Cannot write the <what> <path>: <the system's cause>" when it failed; a read-only file is
+// not replaced ("…: the file is read-only").
 bool WriteReportTextFile(const CString& path, CString text, const wchar_t* what, CString& error);
 // The same for a text whose line ends the caller made: written as it stands.
 bool WriteReportFile(const CString& path, const CString& text, const wchar_t* what, CString& error);

@@ -17,7 +17,8 @@
 // it with the reason, as does a read-only drawing, which stays as it is. A mappings file that cannot
 // be applied stops the automatic conform and fails the run; one that maps a layer twice in other
 // letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
-// these drawings did not take, and its loading names the mappings whose feature is gone; a scan
+// these drawings did not take (and never replaces a read-only file), and its loading names the
+// mappings whose feature is gone; a scan
 // the user cancels conforms nothing on its own; an element
 // mapped to a feature that does not take its type is not changed and not counted fixed; a
 // mapped symbology number that is no finite number does not reach the drawing; elements
@@ -1302,6 +1303,27 @@ TEST(BatchConformE2E, MappingsSavedOverAnEarlierFileKeepItWhenTheWriteFails) {
   }
 }
 
+// Mappings saved over an earlier mappings file its user made read-only, after "Overwrite
+// existing file ?" is answered Yes: the file is not replaced (the read-only mark stops the write,
+// as it does on Windows), the box says why and the command fails; before, the file was replaced
+// and the run ended as done.
+TEST(BatchConformE2E, MappingsSavedOverAReadOnlyFileLeaveItAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), mappings = setup / "in/kept.nwxmap";
+  const std::string kept = LayerMappingsFile({{"RED", "BOUNDARY"}});
+  nwtest::writeText(mappings, kept);
+  fs::permissions(mappings, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string refusal = "Cannot write the mappings file " + mappings.string() + ": the file is read-only";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                              openBatchConform(setup) + kRemapRedToWalls +
+                                  "click 5523\nmenu \"Save Mappings In File...\"\nfile \"" + mappings.string() +
+                                  "\"\nmsgbox yes \"Overwrite existing file ?\"\nmsgbox ok \"" + refusal +
+                                  "\"\nwindow 218\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(mappings) == kept) << "the read-only mappings file was replaced";
+}
+
 }  // namespace
 
 // A drawing in in/ given by hand the drawing scale 50 and the allowed scale 25, on a brand then
@@ -1734,4 +1756,6 @@ TEST(BatchConformE2E, ClickingOrTypingOnTheSelectedGroupKeepsItSelectedForMap) {
     EXPECT_EQ(saved.out, "[1, 1]\n") << saved.err;
   }
 }
+
+
 
