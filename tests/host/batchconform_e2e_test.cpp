@@ -1756,6 +1756,3 @@ TEST(BatchConformE2E, ClickingOrTypingOnTheSelectedGroupKeepsItSelectedForMap) {
     EXPECT_EQ(saved.out, "[1, 1]\n") << saved.err;
   }
 }
-
-
-
