@@ -376,19 +376,26 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
 }
 
 // Certifying while the certification block library cannot be read: the run says it cannot
-// import the block, the drawing's row that its certification failed, and the drawing keeps what
-// held the place, its marker cell at the first certification and its certificate (which still
-// verifies) at the next. With the library back,
-// a run certifies it, and the next replaces the certificate, its block keeping its number.
+// import the block, the drawing's row that its certification failed, and the run fails naming
+// the drawing (it ended as done, exit 0), which keeps what held the place, its marker cell at
+// the first certification and its certificate (which still verifies) at the next. With the
+// library back, a run certifies it, and the next replaces the certificate, its block keeping its
+// number.
 TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlierWatermark) {
   const nwtest::DefaultSetup setup;
   const fs::path marked = MarkedDrawing(setup, "marked.dxf");
   const fs::path library = setup / "server/blocks/Certification.dxf", aside = setup / "server/Certification.dxf";
+  const std::string failed = "Can not certify drawing :" + marked.string() + ".";
   const auto certify = [&](bool libraryThere) {
     if (!libraryThere) fs::rename(library, aside);
     const auto run = BatchConformReport(setup, {marked}, "check 4722\n", true,
-                                        libraryThere ? "" : "msgbox ok \"Can not import certification block.\"\n");
+                                        libraryThere ? "" : "msgbox ok \"Can not import certification block.\"\n"
+                                                            "msgbox ok \"" + failed + "\"\n");
     if (!libraryThere) fs::rename(aside, library);
+    EXPECT_EQ(run.exitCode, libraryThere ? 0 : 1) << run.out << run.err;
+    if (!libraryThere) {
+      EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + failed), std::string::npos) << run.err;
+    }
     EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find(libraryThere ? "marked.dxf\" | \"\" | \"1\" |" : "marked.dxf\" | \"\" | \"certification failed\" |"),
               std::string::npos)
