@@ -1697,6 +1697,22 @@ TEST(BatchConformE2E, ADrawingChangedSinceTheScanIsNotConformed) {
   EXPECT_NE(run.out.find("\"" + group + "\"", dialog), std::string::npos) << run.out.substr(dialog);
 }
 
+// Two Process runs in one Batch Conform window over a drawing read from disk: the first remaps
+// RED and saves the drawing, the second deletes the blue texts in it, since the first run's own
+// save keeps every handle the scan found (a guard for the check above).
+TEST(BatchConformE2E, ASecondProcessConformsTheDrawingTheFirstSaved) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string group = "Text: Object type: Text, Layer: BLUE,Color: ByLayer, Weight: ByLayer, Style: BYLAYER (3)";
+  const auto run = BatchConformReport(setup, {drawing}, kRemapRedToWalls, false, "", {},
+                                      "window 218\nclick 5526\nmenu 5534\nselect 1000 \"" + group +
+                                          "\"\nclick 4723\nclick IDOK\nwindow 218\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const Saved saved = readSaved(drawing);
+  EXPECT_EQ(saved.layers.count("RED"), 0u);
+  for (const char* handle : {"23B", "303", "30B"}) EXPECT_EQ(saved.entities.count(handle), 0u) << handle;
+}
+
 // Deleting elements and certifying in one run: the certification scans the drawing as the run
 // saved it, so the watermark placed verifies and the deleted lines are gone from the file.
 TEST(BatchConformE2E, CertifyingWithDeletesPlacesAWatermarkThatVerifies) {
