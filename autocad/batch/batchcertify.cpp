@@ -125,10 +125,16 @@ int CertifyBatchFile(BatchConformJob& job, const CString& path, CString& whyNone
     const acadgfx::WorkingDatabaseSwitch working(drawing.database());
     certified = CertifyLayouts(job, drawing.database(), runner.results.front(), whyNone);
   }
-  // Watermarks that never reached the file certify nothing.
+  // A drawing that met the thresholds and had its place, yet got no watermark, was not done as
+  // asked; one below the thresholds or without a place is simply not certified.
+  if (certified == 0 && whyNone == kCertificationFailed) job.log += L"Can not certify drawing :" + path + L".\r\n";
+  // Watermarks that never reached the file certify nothing, and the run did not do what it
+  // was asked: the log says which drawing and why.
   if (bool saved = false; SaveBatchDrawing(job, drawing, path, saved) != Acad::eOk && certified > 0) {
     certified = 0;
     whyNone = kNotSaved;
+    const CString why(drawing.database()->nwLastError().c_str());
+    job.log += L"Can not save certified drawing " + path + (why.IsEmpty() ? CString() : L" (" + why + L")") + L".\r\n";
   }
   drawing.Finish();
   return certified;

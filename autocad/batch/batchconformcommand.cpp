@@ -78,6 +78,7 @@ CBatchConformDialog* OpenBatchConformDialog(const CReportSpec& spec, const std::
   CBatchConformDialog& dialog = *session->dialog;
   dialog.reportSpec = spec;
   BuildFileErrorSummary(dialog.fileErrorSummary, results);
+  for (const FileReportResult& result : results) dialog.scannedDrawings.Note(result.filePath);
   dialog.loadMappingFileAtStart = opening.loadMappingFile;
   dialog.mappingFilePath = opening.mappingFilePath;
   dialog.processAtStart = opening.processAtStart;

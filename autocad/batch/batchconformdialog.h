@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "autocad/batch/conformtreectrl.h"
+#include "autocad/batch/scanneddrawings.h"
 #include "autocad/common/dialoglayout.h"
 #include "autocad/common/ownerdrawn.h"
 #include "autocad/common/splittercontrol.h"
@@ -214,6 +215,7 @@ class CBatchConformDialog : public CDialog {
   CString dataSource;
   FileErrorSummaryMap fileErrorSummary;
   std::vector<GlobalSettingsErrorSummary> globalSettingsErrors;
+  ScannedDrawings scannedDrawings;  // the scan's drawings as it read them
 
   // State.
   int sourceView = -1;

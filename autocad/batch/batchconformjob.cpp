@@ -4,6 +4,7 @@
 #include <set>
 
 #include "autocad/batch/batchdrawing.h"
+#include "autocad/batch/scanneddrawings.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxlayers.h"
 #include "autocad/common/acadgfxsupport.h"
@@ -189,8 +190,15 @@ bool ProcessDrawing(BatchConformJob& job, const CString& path, int number, int t
   ClearBlockLibraryCache();
 
   DrawingForWrite drawing;
-  if (!drawing.Open(path)) {
-    AppendLog(job, drawing.whyNotOpened() + L".\r\n");
+  const bool opened = drawing.Open(path);
+  // The scan's handles may name other entities in a file saved over since; an open document
+  // keeps them, whatever its user did.
+  const bool changed = opened && !drawing.document() && !elements.empty() && job.scannedDrawings &&
+                       job.scannedDrawings->ChangedSince(path);
+  if (!opened || changed) {
+    AppendLog(job, (opened ? L"Can not conform file :" + path + L" (the drawing changed since it was scanned)"
+                           : drawing.whyNotOpened()) +
+                       L".\r\n");
     // Nothing was applied: the elements are handed back as failures, so the caller keeps them
     // for another run instead of dropping them as done.
     for (const TargetedElement& targeted : elements) job.failedElements.push_back(targeted.element);

@@ -7,7 +7,8 @@
 // - The data set is never changed: elements keep their targets; the caller resets the failed
 //   ones and removes the processed ones afterwards.
 // - Every element that could not be applied (handle unknown, entity not writable, target table
-//   or feature missing, write or erase refused, drawing not saved) is in the failed list.
+//   or feature missing, write or erase refused, drawing not opened, changed since the scan or
+//   not saved) is in the failed list.
 // - An open document is locked, changed and left unsaved; a drawing read from disk is saved
 //   (format 2018, or the chosen version); a save that fails is logged. The drawing as it was
 //   before the run is its backup ("NAME.bak"), however often the run saves it.
@@ -33,6 +34,7 @@
 
 class AcDbDatabase;
 class FeatureTable;
+class ScannedDrawings;
 
 // The outcome of one drawing of a run.
 struct BatchFileResult {
@@ -102,6 +104,9 @@ class BatchConformJob : public CReportSpec {
   std::map<CString, FeatureTable*> tables;
   bool tablesBorrowed = false;
   const LayerMapping* layerMapping = nullptr;  // not owned, may be null
+  // The drawings as the data set's scan read them, noted again as the run saves them; a drawing
+  // read from disk that changed since is not conformed. Not owned; null: no such check.
+  ScannedDrawings* scannedDrawings = nullptr;
   CString log;  // each message ends with "\r\n"
   std::vector<GroupElement*> failedElements;
   FileErrorSummaryMap fileErrorSummary;  // carried for the batch dialog

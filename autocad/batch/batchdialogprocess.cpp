@@ -266,6 +266,7 @@ void CBatchConformDialog::Process() {
     job.saveInChosenFormat = saveFormat;
     if (saveFormat) job.dwgVersion = SaveFormatVersion();
     job.layerMapping = &layerMap;
+    job.scannedDrawings = &scannedDrawings;
     job.fileErrorSummary = fileErrorSummary;
     job.stopAtFirstFailure = false;
 

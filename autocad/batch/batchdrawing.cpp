@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "autocad/batch/batchconformjob.h"
+#include "autocad/batch/scanneddrawings.h"
 #include "autocad/common/acadgfxdocs.h"
 #include "autocad/common/acadgfxselection.h"
 #include "autocad/scan/batchoutputs.h"
@@ -72,6 +73,8 @@ Acad::ErrorStatus SaveBatchDrawing(BatchConformJob& job, const DrawingForWrite& 
   if (status == Acad::eOk) {
     job.backedUpFiles.insert(file);
     RecordBatchRunOutput(path);
+    // The run's own save keeps every handle the scan found.
+    if (job.scannedDrawings) job.scannedDrawings->Note(path);
     saved = true;
   }
   return status;

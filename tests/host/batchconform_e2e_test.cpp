@@ -17,12 +17,14 @@
 // it with the reason, as does a read-only drawing, which stays as it is. A mappings file that cannot
 // be applied stops the automatic conform and fails the run; one that maps a layer twice in other
 // letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
-// these drawings did not take, and its loading names the mappings whose feature is gone; a scan
+// these drawings did not take (and never replaces a read-only file), and its loading names the
+// mappings whose feature is gone; a scan
 // the user cancels conforms nothing on its own; an element
 // mapped to a feature that does not take its type is not changed and not counted fixed; a
 // mapped symbology number that is no finite number does not reach the drawing; elements
 // deleted leave no group or draw order naming them, and those of a drawing the run cannot open
-// stay in the dialog; deleting and certifying in one run places a watermark that verifies; a click
+// stay in the dialog, as do those of a drawing saved over since the scan, which is not conformed;
+// deleting and certifying in one run places a watermark that verifies; a click
 // or a double click (its zoom preview) on the selected group, or a key that moves nothing, keeps it
 // selected for Map. A save in the 2004 format keeps a drawing's texts in its own code page.
 #include <gtest/gtest.h>
@@ -374,19 +376,26 @@ TEST(BatchConformE2E, CertifyPlacesTheWatermarkOfAPassingDrawingAndSaysWhyNoneEl
 }
 
 // Certifying while the certification block library cannot be read: the run says it cannot
-// import the block, the drawing's row that its certification failed, and the drawing keeps what
-// held the place, its marker cell at the first certification and its certificate (which still
-// verifies) at the next. With the library back,
-// a run certifies it, and the next replaces the certificate, its block keeping its number.
+// import the block, the drawing's row that its certification failed, and the run fails naming
+// the drawing (it ended as done, exit 0), which keeps what held the place, its marker cell at
+// the first certification and its certificate (which still verifies) at the next. With the
+// library back, a run certifies it, and the next replaces the certificate, its block keeping its
+// number.
 TEST(BatchConformE2E, ACertifyThatCannotImportTheBlockKeepsTheMarkerOrTheEarlierWatermark) {
   const nwtest::DefaultSetup setup;
   const fs::path marked = MarkedDrawing(setup, "marked.dxf");
   const fs::path library = setup / "server/blocks/Certification.dxf", aside = setup / "server/Certification.dxf";
+  const std::string failed = "Can not certify drawing :" + marked.string() + ".";
   const auto certify = [&](bool libraryThere) {
     if (!libraryThere) fs::rename(library, aside);
     const auto run = BatchConformReport(setup, {marked}, "check 4722\n", true,
-                                        libraryThere ? "" : "msgbox ok \"Can not import certification block.\"\n");
+                                        libraryThere ? "" : "msgbox ok \"Can not import certification block.\"\n"
+                                                            "msgbox ok \"" + failed + "\"\n");
     if (!libraryThere) fs::rename(aside, library);
+    EXPECT_EQ(run.exitCode, libraryThere ? 0 : 1) << run.out << run.err;
+    if (!libraryThere) {
+      EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + failed), std::string::npos) << run.err;
+    }
     EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
     EXPECT_NE(run.out.find(libraryThere ? "marked.dxf\" | \"\" | \"1\" |" : "marked.dxf\" | \"\" | \"certification failed\" |"),
               std::string::npos)
@@ -827,6 +836,44 @@ TEST(BatchConformE2E, AReadOnlyBackupIsNotReplaced) {
       << run.out;
 }
 
+// A drawing that needs no change but is certified, whose certified copy cannot be saved (past a
+// file-size limit, or over a backup its user made read-only): the watermark never reaches the
+// file, so the run's box names the drawing and why, the run fails, and drawing and backup stay
+// byte for byte; before, the results said "not saved" while the run ended as done, exit 0.
+TEST(BatchConformE2E, ACertifiedDrawingTheRunCannotSaveFailsTheRun) {
+  struct Case {
+    const char* name;
+    nwtest::HostConditions conditions;
+    bool readOnlyBackup;
+    const char* reason;  // the end of the reason given
+  };
+  const Case cases[] = {{"past a file-size limit", {{}, 10000}, false, "File too large)."},
+                        {"read-only backup", {}, true, ": the backup is read-only; the drawing was not written)."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path marked = MarkedDrawing(setup, "marked.dxf"), backup = setup / "in/marked.bak";
+    const std::string before = nwtest::readText(marked);
+    ASSERT_LT(before.size(), 10000u);
+    if (c.readOnlyBackup) {
+      nwtest::writeText(backup, "the user's kept copy\n");
+      fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    }
+    const std::string line = "Can not save certified drawing " + marked.string() + " (";
+    const auto run = BatchConformReport(setup, {marked}, "check 4722\n", true, "msgbox ok \"" + line + "\"\n",
+                                        c.conditions);
+    EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+    const std::size_t said = run.err.find("Batch Conform : Error during processing: " + line);
+    ASSERT_NE(said, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason, said), std::string::npos) << run.err;
+    EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
+    if (c.readOnlyBackup)
+      EXPECT_EQ(nwtest::readText(backup), "the user's kept copy\n");
+    else
+      EXPECT_FALSE(fs::exists(backup));
+  }
+}
+
 // Batch conform over a report whose standard names a data source that is not there: the box
 // says it cannot switch to it, Batch Conform does not open, and the run fails naming it, instead
 // of ending as a finished run.
@@ -1263,6 +1310,27 @@ TEST(BatchConformE2E, MappingsSavedOverAnEarlierFileKeepItWhenTheWriteFails) {
   }
 }
 
+// Mappings saved over an earlier mappings file its user made read-only, after "Overwrite
+// existing file ?" is answered Yes: the file is not replaced (the read-only mark stops the write,
+// as it does on Windows), the box says why and the command fails; before, the file was replaced
+// and the run ended as done.
+TEST(BatchConformE2E, MappingsSavedOverAReadOnlyFileLeaveItAsItWas) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf"), mappings = setup / "in/kept.nwxmap";
+  const std::string kept = LayerMappingsFile({{"RED", "BOUNDARY"}});
+  nwtest::writeText(mappings, kept);
+  fs::permissions(mappings, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const std::string refusal = "Cannot write the mappings file " + mappings.string() + ": the file is read-only";
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                              openBatchConform(setup) + kRemapRedToWalls +
+                                  "click 5523\nmenu \"Save Mappings In File...\"\nfile \"" + mappings.string() +
+                                  "\"\nmsgbox yes \"Overwrite existing file ?\"\nmsgbox ok \"" + refusal +
+                                  "\"\nwindow 218\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find(refusal), std::string::npos) << run.err;
+  EXPECT_TRUE(nwtest::readText(mappings) == kept) << "the read-only mappings file was replaced";
+}
+
 }  // namespace
 
 // A drawing in in/ given by hand the drawing scale 50 and the allowed scale 25, on a brand then
@@ -1592,6 +1660,59 @@ TEST(BatchConformE2E, TheElementsOfADrawingTheRunCannotOpenStayInTheDialog) {
 
 }  // namespace
 
+// A drawing replaced on disk while Batch Conform was open: here the user put the blue texts on
+// WALLS by hand, in a copy, and saved it under the drawing's name. The scan's handles name those
+// texts still, but they are no longer what the user chose to delete, and in another drawing the
+// same handles name other entities; so the run does not apply its targets to a drawing that
+// changed since it was scanned. It says so and fails, the drawing stays as the user saved it, and
+// its elements stay in the dialog; before, the run erased the texts the user had fixed and
+// ended as done.
+TEST(BatchConformE2E, ADrawingChangedSinceTheScanIsNotConformed) {
+  const nwtest::DefaultSetup setup;
+  const fs::path scanned = setup.corpusCopy("colors.dxf"), revised = setup / "in/revised.dxf";
+  const auto made = setup.python("revise.py",
+                                 "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                                 "doc.layers.add('WALLS')\n"
+                                 "for text in doc.modelspace().query('MTEXT[layer==\"BLUE\"]'): text.dxf.layer = 'WALLS'\n"
+                                 "doc.saveas(sys.argv[2])\n",
+                                 {scanned.string(), revised.string()});
+  ASSERT_EQ(made.err, "");
+  const std::string openReport = WriteBatchReport(setup, {scanned});
+  const std::string group = "Text: Object type: Text, Layer: BLUE,Color: ByLayer, Weight: ByLayer, Style: BYLAYER (3)";
+  const std::string line = "Can not conform file :" + scanned.string() + " (the drawing changed since it was scanned).";
+  const auto run = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", "-c", "SAVE", revised.string()},
+      setup.loginAnswers("admin") + "prompt \"\"\n" + openReport + "click 4181\nwindow 218\n" +
+          // SAVE, typed while Batch Conform is open: the revised copy under the scanned drawing's name.
+          "file \"" + scanned.string() + "\"\nmsgbox yes\n" +
+          "window 218\nclick 5526\nmenu 5534\nselect 1000 \"" + group + "\"\nclick 4723\nclick IDOK\n"
+          "msgbox ok \"" + line + "\"\nwindow 5515\nshow\nclick IDCANCEL\nwindow 218\nshow\nclose\n");
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  EXPECT_NE(run.err.find("Batch Conform : Error during processing: " + line), std::string::npos) << run.err;
+  const Saved expected = readSaved(revised), saved = readSaved(scanned);
+  EXPECT_EQ(saved.entities, expected.entities) << "entities of the drawing saved since the scan were changed";
+  EXPECT_FALSE(fs::exists(setup / "in/colors.bak")) << "the run saved the drawing";
+  const std::size_t dialog = run.out.find("window 218", run.out.find("window 5515"));
+  ASSERT_NE(dialog, std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"" + group + "\"", dialog), std::string::npos) << run.out.substr(dialog);
+}
+
+// Two Process runs in one Batch Conform window over a drawing read from disk: the first remaps
+// RED and saves the drawing, the second deletes the blue texts in it, since the first run's own
+// save keeps every handle the scan found (a guard for the check above).
+TEST(BatchConformE2E, ASecondProcessConformsTheDrawingTheFirstSaved) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const std::string group = "Text: Object type: Text, Layer: BLUE,Color: ByLayer, Weight: ByLayer, Style: BYLAYER (3)";
+  const auto run = BatchConformReport(setup, {drawing}, kRemapRedToWalls, false, "", {},
+                                      "window 218\nclick 5526\nmenu 5534\nselect 1000 \"" + group +
+                                          "\"\nclick 4723\nclick IDOK\nwindow 218\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const Saved saved = readSaved(drawing);
+  EXPECT_EQ(saved.layers.count("RED"), 0u);
+  for (const char* handle : {"23B", "303", "30B"}) EXPECT_EQ(saved.entities.count(handle), 0u) << handle;
+}
+
 // Deleting elements and certifying in one run: the certification scans the drawing as the run
 // saved it, so the watermark placed verifies and the deleted lines are gone from the file.
 TEST(BatchConformE2E, CertifyingWithDeletesPlacesAWatermarkThatVerifies) {
@@ -1658,4 +1779,3 @@ TEST(BatchConformE2E, ClickingOrTypingOnTheSelectedGroupKeepsItSelectedForMap) {
     EXPECT_EQ(saved.out, "[1, 1]\n") << saved.err;
   }
 }
-

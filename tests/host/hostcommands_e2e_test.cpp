@@ -113,6 +113,22 @@ TEST(HostCommandsE2E, AReadOnlyDrawingIsNotWrittenOver) {
   EXPECT_EQ(lines.out, "1\n") << lines.err;
 }
 
+// QSAVE of a drawing whose backup its user made read-only: the backup is not replaced, the save
+// is refused naming it, and the drawing stays as it was (before, the backup was replaced).
+TEST(HostCommandsE2E, AReadOnlyBackupIsNotWrittenOver) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf"), backup = fs::path(drawing).replace_extension(".bak");
+  const std::string bytes = nwtest::readText(drawing);
+  nwtest::writeText(backup, "kept\n");
+  fs::permissions(backup, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  const auto refused =
+      setup.host({"-c", "LINE", "-c", "QSAVE", drawing.string()}, "prompt \"0,0\"\nprompt \"5,5\"\nprompt \"\"\n");
+  EXPECT_NE(refused.exitCode, 0) << refused.out << refused.err;
+  EXPECT_NE(refused.err.find(backup.string() + ": the backup is read-only"), std::string::npos) << refused.out << refused.err;
+  EXPECT_EQ(nwtest::readText(backup), "kept\n");
+  EXPECT_TRUE(nwtest::readText(drawing) == bytes) << "the drawing was written";
+}
+
 // A text style of fixed height gives TEXT and MTEXT its height: TEXT asks for none and leaves
 // TEXTSIZE alone; with a style that fixes none, TEXT offers TEXTSIZE as its default.
 TEST(HostCommandsE2E, ATextStyleOfFixedHeightGivesTextItsHeight) {
