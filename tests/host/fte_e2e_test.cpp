@@ -157,6 +157,49 @@ TEST(FeatureTableEditorE2E, ASaveChangesOnlyTheRowsTheUserEdited) {
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero, "-" + walls("1"), "+" + walls("3")}));
 }
 
+// A description holding a line feed, which the standards database holds but a dictionary file
+// cannot: the table opens without a word and an edit of another feature saves that row alone,
+// on SQLite and on PostgreSQL, and so again once the table was saved. Before, every load told
+// that the dictionary cache could not be written, and every save failed on that row.
+TEST(FeatureTableEditorE2E, ATableHoldingALineFeedTheDictionaryCacheCannotHoldOpensAndSaves) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const auto describe = [](const std::string& character) {
+    return "UPDATE \"Table_Demo\" SET \"Description\" = 'two' || " + character + "(10) || 'lines' WHERE \"Feature\" = 'Walls';";
+  };
+  sqlite.standardsSql(describe("char"));
+  standard.psql(describe("chr"));
+  const std::string before = nwtest::standardsDump(sqlite);
+  ASSERT_EQ(standard.dump(), before);
+  ASSERT_NE(before.find("'two\nlines'"), std::string::npos) << before;
+  const auto notes = [](const std::string& colour) {
+    return "table_demo: 'Notes'|''|2|17|5|0|'7,17'|258|''|''|'active level NOTES;active color " + colour +
+           ";active style ByLevel;active weight ByLevel;linestyle scale 1;textstyle active NOTES;active txheight "
+           "2.5;wordprocessor place text icon'|''|''|''|''\n";
+  };
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    for (const char* colour : {"3", "4"}) {
+      const auto result = setup->host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                      editorAnswers(*setup, std::string("select 4052 \"Demo\" \"Notes\"\nselect 4064 \"") +
+                                                                colour + "\"\n"));
+      ASSERT_EQ(result.exitCode, 0) << colour << result.out << result.err;
+    }
+  }
+  std::string expected = before;
+  expected.replace(expected.find(notes("5")), notes("5").size(), notes("4"));
+  // Every dump line but the two history rows the saves added.
+  const auto rows = [](const std::string& dump) {
+    std::istringstream lines(dump);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("'Export'") == std::string::npos) kept += line + "\n";
+    return kept;
+  };
+  EXPECT_EQ(rows(nwtest::standardsDump(sqlite)), rows(expected));
+  EXPECT_EQ(rows(standard.dump()), rows(expected));
+}
+
 // A table that lacks its root row (made outside the system, or whose creation stopped part-way):
 // the tree shows every feature under the table, as for any table (its first feature was taken
 // for the root and the others were not shown, so nothing could be edited or saved), and a
