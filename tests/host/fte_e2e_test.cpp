@@ -1249,6 +1249,38 @@ TEST(FeatureTableEditorE2E, TheLayerPickerPreselectsTheLayerOfTheRangesName) {
 
 // Names picked for a layer, linetype or text style range that are longer together than the
 // range's field holds warn before they are stored cut, as picked fonts do, naming the feature.
+// A layer range naming a layer the drawing lacks: the picker lists that name too, chosen, so that
+// OK keeps it (it was dropped: the list held the drawing's layers only), and a name taken off
+// in the picker goes.
+TEST(FeatureTableEditorE2E, ALayerPickerKeepsTheRangesLayersTheDrawingLacks) {
+  struct Case {
+    std::string name, steps, range;  // the steps in the picker (4036) before OK; the range saved
+  };
+  const std::vector<Case> cases = {{"unchanged", "", "WALLS,PIPES"},
+                                   {"PIPES taken off", "click 4123 \"PIPES\" +ctrl\n", "WALLS"}};
+  for (const Case& pick : cases) {
+    SCOPED_TRACE(pick.name);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/walls.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("walls.py", "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS')\n"
+                                       "doc.saveas(sys.argv[1])\n", {drawing.string()}).err, "");
+    setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active level WALLS,PIPES;' WHERE Feature = 'Walls';");
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+        editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\nwindow 4033\nselect 4113 2\nwindow 4034\nclick 4124\n"
+                             "window 4036\nshow\n" + pick.steps + "click IDOK\nwindow 4020\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::size_t list = result.out.find("4123 ListBox");
+    ASSERT_NE(list, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.substr(list, result.out.find("\n  4126 ", list) + 1 - list),
+              "4123 ListBox 4 rows, 2 selected\n        0 \"0\"\n        1 \"Defpoints\"\n      * 2 \"WALLS\"\n"
+              "      * 3 \"PIPES\"\n");
+    EXPECT_EQ(setup.standardsSql("SELECT Extra_Info FROM Table_Demo WHERE Feature = 'Walls';"),
+              "range:active level " + pick.range + ";\n");
+  }
+}
+
 TEST(FeatureTableEditorE2E, PickedNamesTooLongForTheRangeWarnAsPickedFontsDo) {
   struct Case {
     std::string feature, add, row, range;  // how the drawing gets a name; the tab's row
