@@ -815,6 +815,42 @@ TEST(FeatureTableEditorE2E, ACopiedGroupKeepsItsChildrenInTheTreesOrder) {
   }
 }
 
+// A group whose children a drag put in another order than their Ids', exported to a dictionary
+// file unsaved, whole or as the selection, and imported into another table: the imported group
+// holds its children in the order the tree showed (the file took the Ids' order).
+TEST(FeatureTableEditorE2E, ADictionaryExportKeepsTheTreesOrderOfUnsavedMoves) {
+  const std::string group =
+      "select 4052 \"Demo\"\ncommand 4054\ndrag 4052 \"Demo\" \"Walls\" onto 4052 \"Demo\" \"Untitled Group 1\"\n"
+      "drag 4052 \"Demo\" \"Notes\" onto 4052 \"Demo\" \"Untitled Group 1\"\nselect 4052 \"Demo\" \"Untitled Group 1\"\n";
+  struct Case {
+    std::string name, command, imported;  // the export command; Copy's rows after the import
+  };
+  const std::vector<Case> cases = {
+      {"selection", "40024", "0|0|Copy\n1|0|Untitled Group 1\n2|1|Notes\n3|1|Walls\n"},
+      {"whole table", "40023",
+       "0|0|Copy\n1|0|Untitled Group 1\n2|1|Notes\n3|1|Walls\n4|0|Lines on 0\n5|0|Texts on 0\n6|0|Boundaries\n"
+       "7|0|Concrete\n8|0|Valves\n"}};
+  for (const Case& export_ : cases) {
+    SCOPED_TRACE(export_.name);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/group.dict").string();
+    const auto exported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\n" + group +
+            "command " + export_.command + "\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
+            "window 4020\nclose\nmsgbox no \"Save changes\"\n");
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"imported successfully\"\n" + kSaveAndClose);
+    ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Id, ParentId, Feature FROM Table_Copy ORDER BY Id;"), export_.imported);
+  }
+}
+
 // The drafting palettes remember features by table and Id (history, favorites, torn-off
 // folders). A save that gives features new Ids (a feature deleted, another added) has them name
 // the same features under their new Ids; the deleted feature's line goes, as its Id is another's
