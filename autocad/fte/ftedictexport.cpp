@@ -2,6 +2,7 @@
 // written as a dictionary file (".DICT" format) under the name the user chooses.
 #include <filesystem>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "autocad/common/commands.h"
@@ -64,11 +65,13 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
   std::vector<const Feature*> sources;
   // The copies are numbered in the tree's order, as a save numbers the table, so that the file
   // lists each group's rows as the tree shows them (unsaved moves keep their old Ids) and every
-  // parent before its children. A source's Id gives its latest copy, the parent of the copies
-  // that follow it in its branch.
-  std::map<int, int> copyIds;
+  // parent before its children. A feature is written once: a selected item inside another
+  // selected branch comes with that branch.
+  std::map<int, int> copyIds;  // a source's Id: its copy's, the parent of the copies after it
+  std::set<const Feature*> copied;
   int lastId = 0;
   const auto addCopy = [&](const Feature& source, bool branchStart) {
+    if (!copied.insert(&source).second) return;
     sources.push_back(&source);
     auto copy = std::make_unique<Feature>();
     *copy = source;

@@ -817,21 +817,24 @@ TEST(FeatureTableEditorE2E, ACopiedGroupKeepsItsChildrenInTheTreesOrder) {
 
 // A group whose children a drag put in another order than their Ids', exported to a dictionary
 // file unsaved, whole or as the selection, and imported into another table: the imported group
-// holds its children in the order the tree showed (the file took the Ids' order).
+// holds its children in the order the tree showed (the file took the Ids' order); a feature
+// selected inside a selected group is exported once, with the group.
 TEST(FeatureTableEditorE2E, ADictionaryExportKeepsTheTreesOrderOfUnsavedMoves) {
   const std::string group =
       "select 4052 \"Demo\"\ncommand 4054\ndrag 4052 \"Demo\" \"Walls\" onto 4052 \"Demo\" \"Untitled Group 1\"\n"
       "drag 4052 \"Demo\" \"Notes\" onto 4052 \"Demo\" \"Untitled Group 1\"\nselect 4052 \"Demo\" \"Untitled Group 1\"\n";
   struct Case {
-    std::string name, command, imported;  // the export command; Copy's rows after the import
+    std::string name, steps, imported;  // the steps after the group's; Copy's rows after the import
   };
+  const std::string groupRows = "0|0|Copy\n1|0|Untitled Group 1\n2|1|Notes\n3|1|Walls\n";
   const std::vector<Case> cases = {
-      {"selection", "40024", "0|0|Copy\n1|0|Untitled Group 1\n2|1|Notes\n3|1|Walls\n"},
-      {"whole table", "40023",
-       "0|0|Copy\n1|0|Untitled Group 1\n2|1|Notes\n3|1|Walls\n4|0|Lines on 0\n5|0|Texts on 0\n6|0|Boundaries\n"
-       "7|0|Concrete\n8|0|Valves\n"}};
-  for (const Case& export_ : cases) {
-    SCOPED_TRACE(export_.name);
+      {"selection", "command 40024\n", groupRows},
+      {"group and its feature selected", "click 4052 \"Demo\" \"Untitled Group 1\" \"Walls\" +ctrl\ncommand 40024\n",
+       groupRows},
+      {"whole table", "command 40023\n",
+       groupRows + "4|0|Lines on 0\n5|0|Texts on 0\n6|0|Boundaries\n7|0|Concrete\n8|0|Valves\n"}};
+  for (const Case& run : cases) {
+    SCOPED_TRACE(run.name);
     const nwtest::DefaultSetup setup;
     addTableBesideDemo(setup, "Copy");
     std::filesystem::create_directories(setup / "out");
@@ -839,7 +842,7 @@ TEST(FeatureTableEditorE2E, ADictionaryExportKeepsTheTreesOrderOfUnsavedMoves) {
     const auto exported = setup.host(
         {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
         setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\n" + group +
-            "command " + export_.command + "\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
+            run.steps + "file \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
             "window 4020\nclose\nmsgbox no \"Save changes\"\n");
     ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
     const auto imported = setup.host(
@@ -847,7 +850,7 @@ TEST(FeatureTableEditorE2E, ADictionaryExportKeepsTheTreesOrderOfUnsavedMoves) {
         setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
             "command 4058\nfile \"" + file + "\"\nmsgbox ok \"imported successfully\"\n" + kSaveAndClose);
     ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
-    EXPECT_EQ(setup.standardsSql("SELECT Id, ParentId, Feature FROM Table_Copy ORDER BY Id;"), export_.imported);
+    EXPECT_EQ(setup.standardsSql("SELECT Id, ParentId, Feature FROM Table_Copy ORDER BY Id;"), run.imported);
   }
 }
 
