@@ -1,6 +1,8 @@
 // The dictionary exports of the feature table editor: the whole table, or the selected branches,
 // written as a dictionary file (".DICT" format) under the name the user chooses.
 #include <filesystem>
+#include <map>
+#include <set>
 #include <vector>
 
 #include "autocad/common/commands.h"
@@ -61,11 +63,24 @@ bool AcadFTEDialog::ExportToDictionary(bool selectionOnly) {
 
   FeatureTable exported(tableName);
   std::vector<const Feature*> sources;
-  const auto addCopy = [&exported, &sources](const Feature& source, bool branchStart) {
+  // The copies are numbered in the tree's order, as a save numbers the table, so that the file
+  // lists each group's rows as the tree shows them (unsaved moves keep their old Ids) and every
+  // parent before its children. A feature is written once: a selected item inside another
+  // selected branch comes with that branch.
+  std::map<int, int> copyIds;  // a source's Id: its copy's, the parent of the copies after it
+  std::set<const Feature*> copied;
+  int lastId = 0;
+  const auto addCopy = [&](const Feature& source, bool branchStart) {
+    if (!copied.insert(&source).second) return;
     sources.push_back(&source);
     auto copy = std::make_unique<Feature>();
     *copy = source;
-    if (branchStart && copy->Id != 0) copy->ParentId = 0;
+    if (copy->Id != 0) {
+      copy->Id = ++lastId;
+      const auto parent = copyIds.find(source.ParentId);
+      copy->ParentId = branchStart || parent == copyIds.end() ? 0 : parent->second;
+    }
+    copyIds[source.Id] = copy->Id;
     exported.AddCopy(std::move(copy));
   };
   if (!selectionOnly) {

@@ -144,6 +144,16 @@ void AcadSelectSymbologyDialog::preselectValues() {
 }
 
 void AcadSelectSymbologyDialog::preselectNames() {
+  // An entry that names nothing of the list (a layer the drawing lacks) gets a row of its own, so
+  // that OK keeps it unless the user takes it off.
+  ForEach(selection, [&](const CString& entry) {
+    for (int row = 0; row < nameList.GetCount(); ++row) {
+      std::wstring name;
+      nameList.GetText(row, name);
+      if (AcadGfxMatchNamePatterns(entry, CString(name.c_str()), false)) return;
+    }
+    nameList.AddString(entry.GetString());
+  });
   for (int row = 0; row < nameList.GetCount(); ++row) {
     std::wstring name;
     nameList.GetText(row, name);

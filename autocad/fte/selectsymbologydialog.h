@@ -3,7 +3,8 @@
 // lineweight codes, any other value names) and optionally `patternText`, puts the values to
 // show as chosen into `selection`, and reads `selection` after IDOK. Colour and lineweight
 // pickers always return the items' numbers ("256" ByLayer, "0" ByBlock; "-1", "-2", "-3"
-// ByLayer, ByBlock, Default), whatever their display texts; a name picker returns the names.
+// ByLayer, ByBlock, Default), whatever their display texts; a name picker returns the names,
+// and lists each `selection` entry that names none of its items as a row of its own, chosen.
 // Cancel leaves `selection` as the caller filled it. Main thread only.
 #pragma once
 

@@ -157,6 +157,49 @@ TEST(FeatureTableEditorE2E, ASaveChangesOnlyTheRowsTheUserEdited) {
   EXPECT_EQ(joined(dumpChange(before, dumpLines(setup))), joined({"-" + kTextsOnZero, "-" + walls("1"), "+" + walls("3")}));
 }
 
+// A description holding a line feed, which the standards database holds but a dictionary file
+// cannot: the table opens without a word and an edit of another feature saves that row alone,
+// on SQLite and on PostgreSQL, and so again once the table was saved. Before, every load told
+// that the dictionary cache could not be written, and every save failed on that row.
+TEST(FeatureTableEditorE2E, ATableHoldingALineFeedTheDictionaryCacheCannotHoldOpensAndSaves) {
+  if (auto reason = nwtest::pgUnavailableReason()) GTEST_SKIP() << *reason;
+  const nwtest::DefaultSetup sqlite, postgres;
+  const nwtest::PostgresStandard standard(postgres);
+  const auto describe = [](const std::string& character) {
+    return "UPDATE \"Table_Demo\" SET \"Description\" = 'two' || " + character + "(10) || 'lines' WHERE \"Feature\" = 'Walls';";
+  };
+  sqlite.standardsSql(describe("char"));
+  standard.psql(describe("chr"));
+  const std::string before = nwtest::standardsDump(sqlite);
+  ASSERT_EQ(standard.dump(), before);
+  ASSERT_NE(before.find("'two\nlines'"), std::string::npos) << before;
+  const auto notes = [](const std::string& colour) {
+    return "table_demo: 'Notes'|''|2|17|5|0|'7,17'|258|''|''|'active level NOTES;active color " + colour +
+           ";active style ByLevel;active weight ByLevel;linestyle scale 1;textstyle active NOTES;active txheight "
+           "2.5;wordprocessor place text icon'|''|''|''|''\n";
+  };
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    for (const char* colour : {"3", "4"}) {
+      const auto result = setup->host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                      editorAnswers(*setup, std::string("select 4052 \"Demo\" \"Notes\"\nselect 4064 \"") +
+                                                                colour + "\"\n"));
+      ASSERT_EQ(result.exitCode, 0) << colour << result.out << result.err;
+    }
+  }
+  std::string expected = before;
+  expected.replace(expected.find(notes("5")), notes("5").size(), notes("4"));
+  // Every dump line but the two history rows the saves added.
+  const auto rows = [](const std::string& dump) {
+    std::istringstream lines(dump);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);)
+      if (line.find("'Export'") == std::string::npos) kept += line + "\n";
+    return kept;
+  };
+  EXPECT_EQ(rows(nwtest::standardsDump(sqlite)), rows(expected));
+  EXPECT_EQ(rows(standard.dump()), rows(expected));
+}
+
 // A table that lacks its root row (made outside the system, or whose creation stopped part-way):
 // the tree shows every feature under the table, as for any table (its first feature was taken
 // for the root and the others were not shown, so nothing could be edited or saved), and a
@@ -772,6 +815,45 @@ TEST(FeatureTableEditorE2E, ACopiedGroupKeepsItsChildrenInTheTreesOrder) {
   }
 }
 
+// A group whose children a drag put in another order than their Ids', exported to a dictionary
+// file unsaved, whole or as the selection, and imported into another table: the imported group
+// holds its children in the order the tree showed (the file took the Ids' order); a feature
+// selected inside a selected group is exported once, with the group.
+TEST(FeatureTableEditorE2E, ADictionaryExportKeepsTheTreesOrderOfUnsavedMoves) {
+  const std::string group =
+      "select 4052 \"Demo\"\ncommand 4054\ndrag 4052 \"Demo\" \"Walls\" onto 4052 \"Demo\" \"Untitled Group 1\"\n"
+      "drag 4052 \"Demo\" \"Notes\" onto 4052 \"Demo\" \"Untitled Group 1\"\nselect 4052 \"Demo\" \"Untitled Group 1\"\n";
+  struct Case {
+    std::string name, steps, imported;  // the steps after the group's; Copy's rows after the import
+  };
+  const std::string groupRows = "0|0|Copy\n1|0|Untitled Group 1\n2|1|Notes\n3|1|Walls\n";
+  const std::vector<Case> cases = {
+      {"selection", "command 40024\n", groupRows},
+      {"group and its feature selected", "click 4052 \"Demo\" \"Untitled Group 1\" \"Walls\" +ctrl\ncommand 40024\n",
+       groupRows},
+      {"whole table", "command 40023\n",
+       groupRows + "4|0|Lines on 0\n5|0|Texts on 0\n6|0|Boundaries\n7|0|Concrete\n8|0|Valves\n"}};
+  for (const Case& run : cases) {
+    SCOPED_TRACE(run.name);
+    const nwtest::DefaultSetup setup;
+    addTableBesideDemo(setup, "Copy");
+    std::filesystem::create_directories(setup / "out");
+    const std::string file = (setup / "out/group.dict").string();
+    const auto exported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Demo\"\nclick IDOK\nwindow 4020\n" + group +
+            run.steps + "file \"" + file + "\"\nmsgbox ok \"exported successfully\"\n"
+            "window 4020\nclose\nmsgbox no \"Save changes\"\n");
+    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
+    const auto imported = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
+            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"imported successfully\"\n" + kSaveAndClose);
+    ASSERT_EQ(imported.exitCode, 0) << imported.out << imported.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Id, ParentId, Feature FROM Table_Copy ORDER BY Id;"), run.imported);
+  }
+}
+
 // The drafting palettes remember features by table and Id (history, favorites, torn-off
 // folders). A save that gives features new Ids (a feature deleted, another added) has them name
 // the same features under their new Ids; the deleted feature's line goes, as its Id is another's
@@ -1206,6 +1288,38 @@ TEST(FeatureTableEditorE2E, TheLayerPickerPreselectsTheLayerOfTheRangesName) {
 
 // Names picked for a layer, linetype or text style range that are longer together than the
 // range's field holds warn before they are stored cut, as picked fonts do, naming the feature.
+// A layer range naming a layer the drawing lacks: the picker lists that name too, chosen, so that
+// OK keeps it (it was dropped: the list held the drawing's layers only), and a name taken off
+// in the picker goes.
+TEST(FeatureTableEditorE2E, ALayerPickerKeepsTheRangesLayersTheDrawingLacks) {
+  struct Case {
+    std::string name, steps, range;  // the steps in the picker (4036) before OK; the range saved
+  };
+  const std::vector<Case> cases = {{"unchanged", "", "WALLS,PIPES"},
+                                   {"PIPES taken off", "click 4123 \"PIPES\" +ctrl\n", "WALLS"}};
+  for (const Case& pick : cases) {
+    SCOPED_TRACE(pick.name);
+    const nwtest::DefaultSetup setup;
+    const auto drawing = setup / "in/walls.dxf";
+    std::filesystem::create_directories(drawing.parent_path());
+    ASSERT_EQ(setup.python("walls.py", "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('WALLS')\n"
+                                       "doc.saveas(sys.argv[1])\n", {drawing.string()}).err, "");
+    setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active level WALLS,PIPES;' WHERE Feature = 'Walls';");
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", drawing.string()},
+        editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\nwindow 4033\nselect 4113 2\nwindow 4034\nclick 4124\n"
+                             "window 4036\nshow\n" + pick.steps + "click IDOK\nwindow 4020\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    const std::size_t list = result.out.find("4123 ListBox");
+    ASSERT_NE(list, std::string::npos) << result.out;
+    EXPECT_EQ(result.out.substr(list, result.out.find("\n  4126 ", list) + 1 - list),
+              "4123 ListBox 4 rows, 2 selected\n        0 \"0\"\n        1 \"Defpoints\"\n      * 2 \"WALLS\"\n"
+              "      * 3 \"PIPES\"\n");
+    EXPECT_EQ(setup.standardsSql("SELECT Extra_Info FROM Table_Demo WHERE Feature = 'Walls';"),
+              "range:active level " + pick.range + ";\n");
+  }
+}
+
 TEST(FeatureTableEditorE2E, PickedNamesTooLongForTheRangeWarnAsPickedFontsDo) {
   struct Case {
     std::string feature, add, row, range;  // how the drawing gets a name; the tab's row

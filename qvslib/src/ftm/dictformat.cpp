@@ -81,7 +81,7 @@ void DictWriter::AddLine(std::string_view line) {
 
 bool DictWriter::AddRow(const DictRow& row, CString* error) {
   for (int column = 0; column < kDictColumnCount; ++column) {
-    if (row[column].Find(L'\n') < 0) continue;
+    if (DictCanHold(row[column])) continue;
     if (error) error->Format(L"The value of %s holds a line feed and cannot be stored in a dictionary file.", DictColumnNames()[column]);
     return false;
   }

@@ -24,6 +24,9 @@ inline constexpr int kDictFeatureColumn = 0;  // the feature's name
 inline constexpr int kDictFormatVersion = 4;
 using DictRow = std::array<CString, kDictColumnCount>;
 
+// Whether a dictionary file can hold the value: a line feed would end it early.
+inline bool DictCanHold(const CString& value) { return value.Find(L'\n') < 0; }
+
 // Feature, Description, Flags, Type, Id, ParentId, Match_Types, Special_Flags, ElmType_Info,
 // Extra_Info, UserKeyin1 … UserKeyin4, Icon_Name.
 const std::array<const wchar_t*, kDictColumnCount>& DictColumnNames();

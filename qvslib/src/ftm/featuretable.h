@@ -188,8 +188,12 @@ class FeatureTable {
   // Remembers the feature's values as the stored row it stands for.
   void MarkStored(Feature& feature);
   int WrittenRowCount() const;
-  // The export that changes the stored table in place (see above), with the cache rewritten.
-  bool SaveInPlace(FeatureTableDB& database);
+  // The cache when it can hold every row the table writes; otherwise null, and the table's cache
+  // file goes, so that an older one is never read for it. A value holding a line feed, which the
+  // database may hold, leaves the table uncached rather than failing its load or its save.
+  FileDictionary* UsableCache();
+  // The export that changes the stored table in place (see above), with `cache` (or none) rewritten.
+  bool SaveInPlace(FeatureTableDB& database, FileDictionary* cache);
 
   std::vector<std::unique_ptr<Feature>> features_;
   int tableIndex_ = 0;

@@ -151,7 +151,8 @@ bool FeatureTable::LoadPassingOn(const CString& name, const FeatureSink* passOn)
   readFromDatabase_ = passOn == nullptr;
   storedFingerprint_ = fingerprint;
   if (!cache_) return true;
-  const bool saved = SaveTo(cache_) && cache_->WriteStamp(name, fingerprint);
+  FileDictionary* cache = UsableCache();
+  const bool saved = cache == nullptr || (SaveTo(cache) && cache->WriteStamp(name, fingerprint));
   if (passOn) {
     for (std::unique_ptr<Feature>& feature : features_) (*passOn)(std::move(feature));
     features_.clear();

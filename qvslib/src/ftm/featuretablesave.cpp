@@ -9,6 +9,7 @@
 #include "platform/ui/msgbox.h"
 #include "qvslib/src/base/progressdlg.h"
 #include "qvslib/src/base/textlists.h"
+#include "qvslib/src/ftm/dictformat.h"
 #include "qvslib/src/ftm/elementclass.h"
 #include "qvslib/src/ftm/featuretable.h"
 #include "qvslib/src/ftm/featuretabledb.h"
@@ -140,6 +141,17 @@ bool FeatureTable::WriteRow(Feature& feature, const std::vector<IFeatureTable*>&
   return ok;
 }
 
+FileDictionary* FeatureTable::UsableCache() {
+  if (cache_ == nullptr) return nullptr;
+  for (const auto& feature : features_)
+    for (const std::optional<CString>& value : RowValues(*feature))
+      if (value && !DictCanHold(*value)) {
+        cache_->DeleteFile(name_);
+        return nullptr;
+      }
+  return cache_;
+}
+
 void FeatureTable::MarkStored(Feature& feature) {
   feature.Stored = StoredFeatureRow{feature.Id, RowValues(feature)};
   storedIds_.insert(feature.Id);
@@ -176,9 +188,9 @@ bool FeatureTable::SaveToAll(std::vector<IFeatureTable*> writers) {
   return EndAll(writers);
 }
 
-bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
+bool FeatureTable::SaveInPlace(FeatureTableDB& database, FileDictionary* usableCache) {
   std::vector<IFeatureTable*> cache;
-  if (cache_) cache.push_back(cache_);
+  if (usableCache) cache.push_back(usableCache);
   if (database.BeginInPlace(name_) != 0) return false;
   // Rows are changed by their stored Ids: once another save has moved or replaced rows, those
   // Ids name other features, so nothing is written over it.
@@ -188,7 +200,7 @@ bool FeatureTable::SaveInPlace(FeatureTableDB& database) {
     database.Abandon();
     return false;
   }
-  if (cache_ && cache_->Begin(name_, WrittenRowCount()) != 0) {
+  if (usableCache && usableCache->Begin(name_, WrittenRowCount()) != 0) {
     database.Abandon();
     return false;
   }
@@ -268,11 +280,12 @@ bool FeatureTable::ExportToDatabase(const CString& user, const CString& tableVer
   database.SetHistoryInfo(L"Export", user, tableVersion, static_cast<int>(features_.size()));
   progress.SetPosition(50);
   bool saved = false;
+  FileDictionary* cache = UsableCache();
   if (readFromDatabase_ && IsValidFeatureTableName(name_) && ftdb::TableExists(ftdb::kTablePrefix + name_.str())) {
-    saved = SaveInPlace(database);
+    saved = SaveInPlace(database, cache);
   } else {
     std::vector<IFeatureTable*> writers = {&database};
-    if (cache_) writers.push_back(cache_);
+    if (cache) writers.push_back(cache);
     saved = SaveToAll(writers);
   }
   if (saved) {
@@ -286,7 +299,7 @@ bool FeatureTable::ExportToDatabase(const CString& user, const CString& tableVer
     readFromDatabase_ = true;
     storedFingerprint_ = StoredFingerprint(name_);
     // The cache now holds the stored table: stamped, it is taken for current until the table changes.
-    if (cache_) cache_->WriteStamp(name_, storedFingerprint_);
+    if (cache) cache->WriteStamp(name_, storedFingerprint_);
     if (!WriteIcons()) {
       ShowExportFailure(name_, L"The icons file " + IconsFilePath() + L" could not be written.");
       saved = false;

@@ -141,12 +141,14 @@ TEST(NamePicker, KeepsTheCallersOrderAndPreselectsTheNamedEntryIgnoringCase) {
   struct Case {
     std::initializer_list<const wchar_t*> selection;
     std::vector<bool> selected;
+    const wchar_t* added;  // the row of an entry that names no item, chosen; none when null
   };
-  // A name that merely begins with an entry ("Walls" for "wall", anything for "Wal") is not chosen.
+  // A name that merely begins with an entry ("Walls" for "wall", anything for "Wal") is not
+  // chosen; an entry naming no item is listed after them, chosen, so that OK keeps it.
   const Case cases[] = {
-      {{L"wall"}, {false, true, false}},
-      {{L"Wal"}, {false, false, false}},
-      {{L"WALLS", L"doors"}, {true, false, true}},
+      {{L"wall"}, {false, true, false}, nullptr},
+      {{L"Wal"}, {false, false, false}, L"Wal"},
+      {{L"WALLS", L"doors"}, {true, false, true}, nullptr},
   };
   for (const Case& c : cases) {
     RecordingPicker picker;
@@ -154,8 +156,9 @@ TEST(NamePicker, KeepsTheCallersOrderAndPreselectsTheNamedEntryIgnoringCase) {
     Fill(picker.items, {L"Walls", L"Wall", L"Doors"});
     Fill(picker.selection, c.selection);
     EXPECT_EQ(RunModal(picker, {"window 4036", "click IDOK"}), IDOK);
-    const std::vector<Row> expected{{L"Walls", 0, c.selected[0]}, {L"Wall", 0, c.selected[1]},
-                                    {L"Doors", 0, c.selected[2]}};
+    std::vector<Row> expected{{L"Walls", 0, c.selected[0]}, {L"Wall", 0, c.selected[1]},
+                              {L"Doors", 0, c.selected[2]}};
+    if (c.added != nullptr) expected.push_back({c.added, 0, true});
     EXPECT_EQ(picker.nameRows, expected) << *c.selection.begin();
     EXPECT_TRUE(picker.nameListShown);
     EXPECT_FALSE(picker.valueListShown);
