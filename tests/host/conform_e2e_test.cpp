@@ -4,7 +4,8 @@
 // made; suggested features reach the standard only by their export, from a drawing in a deep
 // folder on PostgreSQL as on SQLite, and their review names each suggestion's user. Closed
 // mid-run it gives back the layout Start found; its Undo never takes back what the user drew
-// outside it.
+// outside it. Conform by Ranges offers the standard's names the drawing lacks and keeps what of
+// the element lies within the ranges.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -1226,4 +1227,33 @@ TEST(ConformE2E, ConformByRangesOffersTheStandardsLayersTheDrawingLacks) {
     EXPECT_NE(run.out.find("4062 ComboBox \"A-WALL\" (2 items)"), std::string::npos) << run.out;
     EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, c.saved);
   }
+}
+
+// Conform by Ranges of a text whose style ROMANS lies within the text style range "NOTES,ROM*"
+// but whose height 1.5 is not the feature's 2.5: the dialog starts at ROMANS and the Change
+// gives the text the feature's height alone, where it also replaced the conforming style by
+// NOTES.
+TEST(ConformE2E, ConformByRangesKeepsAStyleNameOfTheElementThatLiesWithinTheRange) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:textstyle active NOTES,ROM*;' "
+                     "WHERE Feature = 'Notes';");
+  const std::filesystem::path drawing = setup / "in/notes.dxf", script = setup / "notes.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES', color=5)\n"
+                            "doc.styles.add('ROMANS', font='romans.shx')\n"
+                            "doc.modelspace().add_text('Hello', height=1.5, dxfattribs={'layer': 'NOTES', 'color': 5, "
+                            "'style': 'ROMANS'})\ndoc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\ncommand \"Scan criteria\"\nwindow 4028\ncheck 4088\n"
+                                                     "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\n"
+                                                     "window 4012\nclick 7\nwindow 235\nshow\nclick IDOK\n"
+                                                     "window 4012\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("4135 ComboBox \"ROMANS\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Notes'"), std::string::npos) << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                            "    print(e.dxftype(), e.dxf.layer, e.dxf.color, e.dxf.height, e.dxf.style)\n");
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/notes.dxf").string()}).out, "TEXT NOTES 5 2.5 ROMANS\n");
 }
