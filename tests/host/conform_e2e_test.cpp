@@ -5,7 +5,8 @@
 // folder on PostgreSQL as on SQLite, and their review names each suggestion's user. Closed
 // mid-run it gives back the layout Start found; its Undo never takes back what the user drew
 // outside it. Conform by Ranges offers the standard's names the drawing lacks and keeps what of
-// the element lies within the ranges.
+// the element lies within the ranges. Features the tools add while the feature table editor is
+// open are saved by the editor.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -1256,4 +1257,27 @@ TEST(ConformE2E, ConformByRangesKeepsAStyleNameOfTheElementThatLiesWithinTheRang
   nwtest::writeText(script, "import sys, ezdxf\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
                             "    print(e.dxftype(), e.dxf.layer, e.dxf.color, e.dxf.height, e.dxf.style)\n");
   EXPECT_EQ(nwtest::runPython(script, {(setup / "out/notes.dxf").string()}).out, "TEXT NOTES 5 2.5 ROMANS\n");
+}
+
+// The tools' "Add Features from DWG" while the feature table editor is open: the two features
+// made from a circle and a text reach the editor, whose save writes them into the standard (the
+// editor showed and saved the table without them, so they were lost while the tools said they
+// were added).
+TEST(ConformE2E, FeaturesTheToolsAddWhileTheEditorIsOpenAreSavedByTheEditor) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup.corpusCopy("colors.dxf");
+  const std::string rows = "SELECT Id, ParentId, Type FROM Table_Demo ORDER BY Id;";
+  const std::string before = setup.standardsSql(rows);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", "-c", "QVSTOOLSFEATUREADD",
+                               drawing.string()},
+                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4017\n"
+                                                            "select 4146 \"Demo\"\nclick 4147\npick 219 23B\n"
+                                                            "window 4017\nclose\nwindow 4020\nshow\ncommand 40022\n"
+                                                            "window 4090\nclick IDOK\nwindow 4020\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("4052 SysTreeView32 10 items"), std::string::npos) << run.out;
+  EXPECT_EQ(setup.standardsSql(rows), before + "8|0|16\n9|0|7\n");
+  EXPECT_EQ(setup.standardsSql("SELECT Num_Features, Table_Version FROM iTable_Demo ORDER BY Report_Number DESC "
+                               "LIMIT 1;"),
+            "10|1.1\n");
 }
