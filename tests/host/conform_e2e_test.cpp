@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1262,22 +1263,35 @@ TEST(ConformE2E, ConformByRangesKeepsAStyleNameOfTheElementThatLiesWithinTheRang
 // The tools' "Add Features from DWG" while the feature table editor is open: the two features
 // made from a circle and a text reach the editor, whose save writes them into the standard (the
 // editor showed and saved the table without them, so they were lost while the tools said they
-// were added).
-TEST(ConformE2E, FeaturesTheToolsAddWhileTheEditorIsOpenAreSavedByTheEditor) {
-  const nwtest::DefaultSetup setup;
-  const auto drawing = setup.corpusCopy("colors.dxf");
+// were added), on SQLite and on PostgreSQL alike.
+TEST(ConformE2E, PostgresEndsAsSqliteAfterTheEditorSavesTheFeaturesTheToolsAdded) {
+  const nwtest::DefaultSetup sqlite, postgres;
+  std::optional<nwtest::PostgresStandard> standard;
+  const auto pgMissing = nwtest::pgUnavailableReason();
+  if (!pgMissing) standard.emplace(postgres);
   const std::string rows = "SELECT Id, ParentId, Type FROM Table_Demo ORDER BY Id;";
-  const std::string before = setup.standardsSql(rows);
-  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", "-c", "QVSTOOLSFEATUREADD",
-                               drawing.string()},
-                              setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4017\n"
-                                                            "select 4146 \"Demo\"\nclick 4147\npick 219 23B\n"
-                                                            "window 4017\nclose\nwindow 4020\nshow\ncommand 40022\n"
-                                                            "window 4090\nclick IDOK\nwindow 4020\nclose\n");
-  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("4052 SysTreeView32 10 items"), std::string::npos) << run.out;
-  EXPECT_EQ(setup.standardsSql(rows), before + "8|0|16\n9|0|7\n");
-  EXPECT_EQ(setup.standardsSql("SELECT Num_Features, Table_Version FROM iTable_Demo ORDER BY Report_Number DESC "
-                               "LIMIT 1;"),
+  const std::string before = sqlite.standardsSql(rows);
+  std::vector<std::string> dumps;
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    if (setup == &postgres && pgMissing) break;
+    const auto run = setup->host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", "-c", "QVSTOOLSFEATUREADD",
+                                  setup->corpusCopy("colors.dxf").string()},
+                                 setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4017\n"
+                                     "select 4146 \"Demo\"\nclick 4147\npick 219 23B\nwindow 4017\nclose\n"
+                                     "window 4020\nshow\ncommand 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("4052 SysTreeView32 10 items"), std::string::npos) << run.out;
+    // The history rows hold the time of the save.
+    std::string kept;
+    std::istringstream lines(setup == &sqlite ? nwtest::standardsDump(*setup) : standard->dump());
+    for (std::string line; std::getline(lines, line);)
+      if (!line.starts_with("itable_")) kept += line + "\n";
+    dumps.push_back(kept);
+  }
+  EXPECT_EQ(sqlite.standardsSql(rows), before + "8|0|16\n9|0|7\n");
+  EXPECT_EQ(sqlite.standardsSql("SELECT Num_Features, Table_Version FROM iTable_Demo ORDER BY Report_Number DESC "
+                                "LIMIT 1;"),
             "10|1.1\n");
+  if (pgMissing) GTEST_SKIP() << *pgMissing;
+  EXPECT_EQ(dumps[1], dumps[0]);
 }
