@@ -672,7 +672,8 @@ std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, c
       if (*name != L'\0' && s.Check(checkSlot) != 0 && inNames(rangeSlot, patterns, name)) SetText(field, name);
     };
     const auto& e = element->elm;
-    keepName(bCheckTextStyle, bRangeTextStyle, s.cTextStyleRangeA, record.elm.text.cTextStyleNameA, e.text.cTextStyleNameA);
+    keepName(bCheckTextStyle, bRangeTextStyle, s.cTextStyleRangeA, record.elm.text.cTextStyleNameA,
+             e.text.cTextStyleNameA);
     keepName(bCheckFont, bRangeFont, s.cFontRangeA, record.elm.text.cFontNameA, e.text.cFontNameA);
     keepName(bCheckDimStyle, bRangeDimStyle, s.cDimStyleRangeA, record.elm.dim.cDimStyleNameA, e.dim.cDimStyleNameA);
     keepName(bCheckDimFont, bRangeDimFont, s.cDimFontRangeA, record.elm.dim.data.text.cFontNameA,
