@@ -652,8 +652,9 @@ std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, c
                                                        const SymbologyRecord* element, CWnd* parent) {
   CAcadRangesDialog dialog(parent);
   dialog.SetMode(CAcadRangesDialog::kConformMode);
-  dialog.SetFeature(&feature, tableName);
-  if (element != nullptr) {
+  if (element == nullptr) {
+    dialog.SetFeature(&feature, tableName);
+  } else {
     // A value the element already holds within the range stays, as the comparison found it
     // conforming: OK then changes only what differs.
     const FeatureSymbology& s = feature.Symbology;
@@ -664,6 +665,24 @@ std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, c
     const auto inNumbers = [&](int slot, const wchar_t* range, int value) {
       return ranges && s.Check(slot) != 0 && ValueInNumericRanges(value, CString(range));
     };
+    // The style and font names go into the copy the dialog is given.
+    Feature offered = feature;
+    SymbologyRecord& record = offered.Symbology.rec;
+    const auto keepName = [&](int checkSlot, int rangeSlot, const wchar_t* patterns, auto& field, const wchar_t* name) {
+      if (*name != L'\0' && s.Check(checkSlot) != 0 && inNames(rangeSlot, patterns, name)) SetText(field, name);
+    };
+    const auto& e = element->elm;
+    keepName(bCheckTextStyle, bRangeTextStyle, s.cTextStyleRangeA, record.elm.text.cTextStyleNameA,
+             e.text.cTextStyleNameA);
+    keepName(bCheckFont, bRangeFont, s.cFontRangeA, record.elm.text.cFontNameA, e.text.cFontNameA);
+    keepName(bCheckDimStyle, bRangeDimStyle, s.cDimStyleRangeA, record.elm.dim.cDimStyleNameA, e.dim.cDimStyleNameA);
+    keepName(bCheckDimFont, bRangeDimFont, s.cDimFontRangeA, record.elm.dim.data.text.cFontNameA,
+             e.dim.data.text.cFontNameA);
+    keepName(bCheckLeaderDimStyle, bRangeLeaderDimStyle, s.cLeaderDimStyleRangeA, record.elm.leader.cDimStyleNameA,
+             e.leader.cDimStyleNameA);
+    keepName(bCheckMleaderStyle, bRangeMleaderStyle, s.cMleaderStyleRangeA, record.elm.mleader.cStyleNameA,
+             e.mleader.cStyleNameA);
+    dialog.SetFeature(&offered, tableName);
     if (s.Check(bCheckLevel) == 0 || inNames(bRangeLevel, s.cLevelRangeA, element->cLevelNameA))
       dialog.SetLayerName(element->cLevelNameA);
     if (s.Check(bCheckColour) == 0 || inNumbers(bRangeColour, s.cColourRangeA, element->iColour))

@@ -346,6 +346,7 @@ class AcadFTEDialog : public CDialog,
   int OnDeleteItem(HTREEITEM item, bool confirm) override;
   // ToolsEventSource
   void OnFeatureIdentified(CString parentText, CString featureName, bool refresh) override;
+  void OnFeatureAdded(const Feature& feature, const CString& tableName) override;
   CWnd* GetToolBar() override { return toolBar_.GetSafeHwnd() != nullptr ? &toolBar_ : nullptr; }
   // IFTE
   Feature* GetCurrentFeature() override { return currentFeature_; }

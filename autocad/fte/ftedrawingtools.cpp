@@ -194,6 +194,27 @@ void AcadFTEDialog::OnAddFeatures() {
   SetModified(true);
 }
 
+void AcadFTEDialog::OnFeatureAdded(const Feature& feature, const CString& tableName) {
+  const int tables = static_cast<int>(model_.TableNames().size());
+  for (int index = 0; index < tables; ++index) {
+    FeatureTable* table = model_.GetTableAt(index);
+    if (table == nullptr || table->GetName().CompareNoCase(tableName) != 0) continue;
+    auto copy = std::make_unique<Feature>(feature);
+    copy->Id = table->GetNextId();
+    copy->Commands = commands;
+    copy->IsBound = 1;
+    // A group the editor no longer holds leaves the feature at the top.
+    const int parentId = feature.ParentId != 0 && table->FindById(feature.ParentId) != nullptr ? feature.ParentId : 0;
+    Feature* added = copy.get();
+    if (!model_.InsertFeature(copy, parentId, CFeatureTree::kLastChild, index)) return;
+    currentFeature_ = added;
+    ReloadTree();
+    if (HTREEITEM item = FindTreeItem(*added)) tree_.SelectItem(item);
+    SetModified(true);
+    return;
+  }
+}
+
 void AcadFTEDialog::OnFindFeatureInDwg() {
   int id = -1;
   if (toolBar_.listView && findList_) {

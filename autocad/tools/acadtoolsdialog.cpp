@@ -370,7 +370,10 @@ bool AcadToolsDialog::AddElementAsFeature(const AcDbEntity& entity, bool& added)
   if (!table->AddFeature(std::move(feature))) return true;
   menu_->InsertFeatureItem(*placed, menuItem);
   placed->UpdateKeyins(kAddedKeyinPrecision, false);
-  if (ToolsEventSource* editor = OpenEditor().events) editor->OnFeatureIdentified(groupName, placed->Name, true);
+  if (ToolsEventSource* editor = OpenEditor().events) {
+    editor->OnFeatureAdded(*placed, table->GetName());
+    editor->OnFeatureIdentified(groupName, placed->Name, true);
+  }
   added = true;
   return true;
 }

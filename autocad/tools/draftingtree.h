@@ -71,6 +71,9 @@ class ToolsEventSource {
  public:
   // Select the row named featureName whose parent row is named parentText.
   virtual void OnFeatureIdentified(CString parentText, CString featureName, bool refresh) {}
+  // The tools added the feature to their own copy of the table of that name: a window that
+  // holds the table takes a copy as its current feature, so that its save writes it.
+  virtual void OnFeatureAdded(const Feature& feature, const CString& tableName) {}
   // The window's tool bar, or null.
   virtual CWnd* GetToolBar() = 0;
   // The window's menu bar, or null.

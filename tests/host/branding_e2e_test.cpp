@@ -127,7 +127,8 @@ TEST(BrandingE2E, ABrandsScalesShownRoundedKeepTheirValues) {
                                   drawing.parent_path().string()},
                                  setup.loginAnswers("admin") +
                                      "window 4091\nset 4197 \"0.0004\"\nclick 4154\nset 4197 \"2\"\nclick 4154\n"
-                                     "show\nclick IDOK\nmsgbox ok \"Replace the brand on the current drawing file.\"\n");
+                                     "show\nclick IDOK\n"
+                                     "msgbox ok \"Replace the brand on the current drawing file.\"\n");
   ASSERT_EQ(edited.exitCode, 0) << edited.out << edited.err;
   EXPECT_NE(edited.out.find("4175 Edit \"0.000\""), std::string::npos) << edited.out;
   EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=0.0004 90=2 40=2 40=0.0004\n");

@@ -4,11 +4,14 @@
 // made; suggested features reach the standard only by their export, from a drawing in a deep
 // folder on PostgreSQL as on SQLite, and their review names each suggestion's user. Closed
 // mid-run it gives back the layout Start found; its Undo never takes back what the user drew
-// outside it.
+// outside it. Conform by Ranges offers the standard's names the drawing lacks and keeps what of
+// the element lies within the ranges. Features the tools add while the feature table editor is
+// open are saved by the editor.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1226,4 +1229,69 @@ TEST(ConformE2E, ConformByRangesOffersTheStandardsLayersTheDrawingLacks) {
     EXPECT_NE(run.out.find("4062 ComboBox \"A-WALL\" (2 items)"), std::string::npos) << run.out;
     EXPECT_EQ(nwtest::runPython(script, {(setup / "out/walls.dxf").string()}).out, c.saved);
   }
+}
+
+// Conform by Ranges of a text whose style ROMANS lies within the text style range "NOTES,ROM*"
+// but whose height 1.5 is not the feature's 2.5: the dialog starts at ROMANS and the Change
+// gives the text the feature's height alone, where it also replaced the conforming style by
+// NOTES.
+TEST(ConformE2E, ConformByRangesKeepsAStyleNameOfTheElementThatLiesWithinTheRange) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:textstyle active NOTES,ROM*;' "
+                     "WHERE Feature = 'Notes';");
+  const std::filesystem::path drawing = setup / "in/notes.dxf", script = setup / "notes.py";
+  std::filesystem::create_directories(drawing.parent_path());
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES', color=5)\n"
+                            "doc.styles.add('ROMANS', font='romans.shx')\n"
+                            "doc.modelspace().add_text('Hello', height=1.5, dxfattribs={'layer': 'NOTES', 'color': 5, "
+                            "'style': 'ROMANS'})\ndoc.saveas(sys.argv[1])\n");
+  ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+  const auto run = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSCONFORM", "--save-as", (setup / "out").string(),
+                               drawing.string()},
+                              setup.loginAnswers() + "window 4012\ncommand \"Scan criteria\"\nwindow 4028\ncheck 4088\n"
+                                                     "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\n"
+                                                     "window 4012\nclick 7\nwindow 235\nshow\nclick IDOK\n"
+                                                     "window 4012\nshow\nclose\n");
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_NE(run.out.find("4135 ComboBox \"ROMANS\""), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Feature changed to \\r\\n'Notes'"), std::string::npos) << run.out;
+  nwtest::writeText(script, "import sys, ezdxf\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                            "    print(e.dxftype(), e.dxf.layer, e.dxf.color, e.dxf.height, e.dxf.style)\n");
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/notes.dxf").string()}).out, "TEXT NOTES 5 2.5 ROMANS\n");
+}
+
+// The tools' "Add Features from DWG" while the feature table editor is open: the two features
+// made from a circle and a text reach the editor, whose save writes them into the standard (the
+// editor showed and saved the table without them, so they were lost while the tools said they
+// were added), on SQLite and on PostgreSQL alike.
+TEST(ConformE2E, PostgresEndsAsSqliteAfterTheEditorSavesTheFeaturesTheToolsAdded) {
+  const nwtest::DefaultSetup sqlite, postgres;
+  std::optional<nwtest::PostgresStandard> standard;
+  const auto pgMissing = nwtest::pgUnavailableReason();
+  if (!pgMissing) standard.emplace(postgres);
+  const std::string rows = "SELECT Id, ParentId, Type FROM Table_Demo ORDER BY Id;";
+  const std::string before = sqlite.standardsSql(rows);
+  std::vector<std::string> dumps;
+  for (const nwtest::DefaultSetup* setup : {&sqlite, &postgres}) {
+    if (setup == &postgres && pgMissing) break;
+    const auto run = setup->host({"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT", "-c", "QVSTOOLSFEATUREADD",
+                                  setup->corpusCopy("colors.dxf").string()},
+                                 setup->loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4017\n"
+                                     "select 4146 \"Demo\"\nclick 4147\npick 219 23B\nwindow 4017\nclose\n"
+                                     "window 4020\nshow\ncommand 40022\nwindow 4090\nclick IDOK\nwindow 4020\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("4052 SysTreeView32 10 items"), std::string::npos) << run.out;
+    // The history rows hold the time of the save.
+    std::string kept;
+    std::istringstream lines(setup == &sqlite ? nwtest::standardsDump(*setup) : standard->dump());
+    for (std::string line; std::getline(lines, line);)
+      if (!line.starts_with("itable_")) kept += line + "\n";
+    dumps.push_back(kept);
+  }
+  EXPECT_EQ(sqlite.standardsSql(rows), before + "8|0|16\n9|0|7\n");
+  EXPECT_EQ(sqlite.standardsSql("SELECT Num_Features, Table_Version FROM iTable_Demo ORDER BY Report_Number DESC "
+                                "LIMIT 1;"),
+            "10|1.1\n");
+  if (pgMissing) GTEST_SKIP() << *pgMissing;
+  EXPECT_EQ(dumps[1], dumps[0]);
 }
