@@ -23,27 +23,36 @@ constexpr DWORD kButton = BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP;
 constexpr DWORD kEdit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kCombo = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
 
+// The page's controls at their places on the page (every page has this layout), then the
+// sheet's own: the tab control, the buttons and the help area, which the sheet places in pixels
+// when it initialises, as a property sheet places its tab control and buttons around its page
+// (so their template rectangles are empty).
 constexpr nw::ui::ControlTemplate kControls[] = {
-    {CCMSheet::kTabs, L"SysTabControl32", L"", WS_TABSTOP, 7, 7, 302, 14},
-    {CCMSheet::kLabel, L"Static", L"", SS_LEFT, 7, 27, 234, 11},
-    {CCMSheet::kList, L"SysListView32", L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 40, 234, 108},
-    {CCMSheet::kEditKey, L"Edit", L"", kEdit, 7, 152, 115, 14},
-    {CCMSheet::kComboKey, L"ComboBox", L"", kCombo, 7, 152, 115, 73},
-    {CCMSheet::kEditValue, L"Edit", L"", kEdit, 126, 152, 115, 14},
-    {CCMSheet::kComboValue, L"ComboBox", L"", kCombo, 126, 152, 115, 73},
-    {CCMSheet::kInsert, L"Button", L"&Insert", kButton, 245, 116, 50, 14},
-    {CCMSheet::kDelete, L"Button", L"&Delete", kButton, 245, 134, 50, 14},
-    {CCMSheet::kLoadColorTable, L"Button", L"&Load Table...", kButton, 245, 152, 50, 14},
-    {CCMSheet::kHelpLabel, L"Static", L"", SS_LEFT, 7, 172, 302, 8},
-    {CCMSheet::kHelpEdit, L"Edit", L"", ES_MULTILINE | ES_READONLY | WS_BORDER | WS_TABSTOP, 7, 182, 302, 37},
-    {IDOK, L"Button", L"&Save", kButton, 7, 224, 50, 14},
-    {IDCANCEL, L"Button", L"Cancel", kButton, 259, 224, 50, 14},
+    {CCMSheet::kTabs, L"SysTabControl32", L"", WS_TABSTOP, 0, 0, 0, 0},
+    {CCMSheet::kLabel, L"Static", L"", SS_LEFT, 7, 7, 234, 11},
+    {CCMSheet::kList, L"SysListView32", L"", LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP, 7, 20, 234, 108},
+    {CCMSheet::kEditKey, L"Edit", L"", kEdit, 7, 132, 115, 14},
+    {CCMSheet::kComboKey, L"ComboBox", L"", kCombo, 7, 132, 115, 73},
+    {CCMSheet::kEditValue, L"Edit", L"", kEdit, 126, 132, 115, 14},
+    {CCMSheet::kComboValue, L"ComboBox", L"", kCombo, 126, 132, 115, 73},
+    {CCMSheet::kInsert, L"Button", L"&Insert", kButton, 245, 96, 50, 14},
+    {CCMSheet::kDelete, L"Button", L"&Delete", kButton, 245, 114, 50, 14},
+    {CCMSheet::kLoadColorTable, L"Button", L"&Load Table...", kButton, 245, 132, 50, 14},
+    {IDOK, L"Button", L"&Save", kButton, 0, 0, 0, 0},
+    {IDCANCEL, L"Button", L"Cancel", kButton, 0, 0, 0, 0},
+    {CCMSheet::kHelpLabel, L"Static", L"", SS_LEFT, 0, 0, 0, 0},
+    {CCMSheet::kHelpEdit, L"Edit", L"", ES_MULTILINE | ES_READONLY | WS_BORDER | WS_TABSTOP, 0, 0, 0, 0},
 };
+constexpr int kPageControls[] = {CCMSheet::kLabel,     CCMSheet::kList,   CCMSheet::kEditKey, CCMSheet::kComboKey,
+                                 CCMSheet::kEditValue, CCMSheet::kComboValue, CCMSheet::kInsert, CCMSheet::kDelete,
+                                 CCMSheet::kLoadColorTable};
+// Every page's size, in the pages' dialog units.
+constexpr short kPageWidth = 302, kPageHeight = 153;
 
 // The sheet and its page in one template, in the pages' font (Verdana 10), whose base units
-// place every control.
+// place the page's controls; the sheet takes its size from the page when it initialises.
 constexpr nw::ui::DialogTemplate kTemplate{CCMSheet::kTemplateId, L"Commands Mapping",
-                                           WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 316, 244,
+                                           WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, kPageWidth, kPageHeight,
                                            kControls, L"Verdana", 10, CCMSheet::kMenuResource};
 // The editor as it opens over the mapping file of the working folder (none there: an empty
 // one), on its first page, for the template gallery.
@@ -124,6 +133,7 @@ BOOL CCMSheet::OnInitDialog() {
     tabs->InsertItem(static_cast<int>(tab), tabPages_[tab]->spec().caption);
   auto* list = dynamic_cast<CListCtrl*>(GetDlgItem(kList));
   list->SetExtendedStyle(LVS_EX_GRIDLINES | LVS_EX_FULLROWSELECT | LVS_EX_INFOTIP);
+  PlaceAsPropertySheet();
   LayoutSheet();
   tips_.AddTool(GetDlgItem(IDOK), 5001);
   tips_.AddTool(GetDlgItem(IDCANCEL), 5002);
@@ -134,11 +144,69 @@ BOOL CCMSheet::OnInitDialog() {
   return TRUE;
 }
 
-// The help area and the bottom row, in pixels from the window's outer edges and the client
-// area's bottom, whatever the template's font.
-void CCMSheet::LayoutSheet() {
+namespace {
+
+int heightOf(const CWnd* control) {
+  RECT rect{};
+  control->GetWindowRect(&rect);
+  return rect.bottom - rect.top;
+}
+
+void moveBy(CWnd* control, int dx, int dy) {
+  RECT rect{};
+  control->GetWindowRect(&rect);
+  control->MoveWindow(rect.left + dx, rect.top + dy, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+}  // namespace
+
+// What the property sheet does before the sheet's own layout: the page at its template size in
+// its font fills the tab control's display area; the tab control stands 7 dialog units (of the
+// sheet's font) from the window's corner and its side, the buttons' row under it; the menu set
+// afterwards takes its bar's height from the client area, the window keeping its size.
+void CCMSheet::PlaceAsPropertySheet() {
+  const nw::ui::DialogBaseUnits sheetUnits = nw::ui::dialogBaseUnits(8);
+  const RECT margin = nw::ui::dialogUnitsToPixels(0, 0, 7, 7, sheetUnits);
+  const RECT button = nw::ui::dialogUnitsToPixels(0, 0, 50, 14, sheetUnits);
+  const int padX = margin.right, padY = margin.bottom;
+  const int buttonWidth = button.right, buttonHeight = button.bottom;
+  RECT page{0, 0, kPageWidth, kPageHeight};
+  MapDialogRect(&page);
+  auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabs));
+  RECT tab = page;
+  tabs->AdjustRect(TRUE, &tab);
+  const int tabWidth = tab.right - tab.left, tabHeight = tab.bottom - tab.top;
+  tabs->MoveWindow(padX, padY, tabWidth, tabHeight);
+  for (const int id : kPageControls) moveBy(GetDlgItem(id), padX - tab.left, padY - tab.top);
+  const int width = tabWidth + 2 * padX;
+  const int height = tabHeight + buttonHeight + 3 * padY - nw::ui::kMenuBarHeight;
   RECT window{};
   GetWindowRect(&window);
+  MoveWindow(window.left, window.top, width, height);
+  // OK and Cancel right-aligned beside the hidden Apply, as the sheet lays its buttons out.
+  int x = width - 3 * (buttonWidth + padX);
+  for (const int id : {IDOK, IDCANCEL}) {
+    GetDlgItem(id)->MoveWindow(x, height - padY - buttonHeight, buttonWidth, buttonHeight);
+    x += buttonWidth + padX;
+  }
+}
+
+// The taller tabs, the help area and the bottom row, in pixels from the window's outer edges and
+// the client area's bottom, whatever the template's font.
+void CCMSheet::LayoutSheet() {
+  auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kTabs));
+  tabs->SetMinTabWidth(60);
+  // The width counts for fixed-width tabs only, which these are not.
+  tabs->SetItemSize(SIZE{0, tabs->itemHeight() + 6});
+  const int tabRow = tabs->itemHeight();
+  RECT window{};
+  GetWindowRect(&window);
+  MoveWindow(window.left, window.top, window.right - window.left, window.bottom - window.top + tabRow + 102);
+  GetWindowRect(&window);
+  RECT tab{};
+  tabs->GetWindowRect(&tab);
+  tabs->MoveWindow(tab.left, tab.top, tab.right - tab.left, tab.bottom - tab.top + tabRow);
+  for (const int id : kPageControls) moveBy(GetDlgItem(id), 0, tabRow + 6);
   POINT outer{window.left, window.top};
   ScreenToClient(&outer);
   RECT client{};
@@ -147,11 +215,6 @@ void CCMSheet::LayoutSheet() {
   const int left = outer.x + 7;
   const int right = outer.x + windowWidth - 7;
   const int buttonWidth = (windowWidth - 14) / 6;
-  auto heightOf = [](const CWnd* control) {
-    RECT rect{};
-    control->GetWindowRect(&rect);
-    return rect.bottom - rect.top;
-  };
   CWnd* save = GetDlgItem(IDOK);
   CWnd* cancel = GetDlgItem(IDCANCEL);
   const int top = client.bottom - 4 - heightOf(save);

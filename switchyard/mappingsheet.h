@@ -100,6 +100,7 @@ class CCMSheet : public CDialog {
   void UpdateButtons();
   void registerTips();
   void showHelpFor(int controlId);
+  void PlaceAsPropertySheet();
   void LayoutSheet();
   bool AskDiscardChanges();
 

@@ -56,6 +56,9 @@ struct DialogBaseUnits {
   int x = 6, y = 13;
 };
 
+// The height of a window's menu bar of one row, in pixels (SM_CYMENU).
+inline constexpr int kMenuBarHeight = 19;
+
 // The pixel height of a font of `pointSize` points at 96 dots per inch.
 int fontPixelHeight(WORD pointSize);
 

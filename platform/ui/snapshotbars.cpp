@@ -26,7 +26,6 @@
 namespace nw::ui::snapshot {
 namespace {
 
-constexpr double kTabHeight = kTabRowHeight;
 constexpr double kThumbWidth = 11;
 constexpr double kScrollArrowWidth = 17;
 constexpr DWORD kVerticalTrack = 0x0002;  // TBS_VERT
@@ -54,19 +53,21 @@ void drawPaletteTabs(Canvas& canvas, CWnd& strip, const Box& box) {
 
 void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   auto& tabs = dynamic_cast<CTabCtrl&>(window);
-  const Box page{box.x, box.y + kTabHeight, box.w, std::max(box.h - kTabHeight, 0.0)};
+  const double rowHeight = tabs.itemHeight();
+  const Box page{box.x, box.y + rowHeight, box.w, std::max(box.h - rowHeight, 0.0)};
   canvas.ink(kFace);
   canvas.fill(page);
   canvas.ink(kShadow);
   canvas.frame(page);
   std::vector<double> widths;
-  for (int index = 0; index < tabs.GetItemCount(); ++index) widths.push_back(canvas.textWidth(tabs.itemText(index)) + 12);
+  for (int index = 0; index < tabs.GetItemCount(); ++index)
+    widths.push_back(std::max(canvas.textWidth(tabs.itemText(index)) + 12, static_cast<double>(tabs.minTabWidth())));
   const CTabCtrl::TabRow row = tabs.layOutRow(widths, box.w - 2, 2 * kScrollArrowWidth);
   double x = box.x + 2;
   Box selected{};
   for (int index = row.first; index < tabs.GetItemCount() && x < box.right(); ++index) {
     const std::wstring text = tabs.itemText(index);
-    const Box tab{x, box.y + 2, widths[static_cast<std::size_t>(index)], kTabHeight - 2};
+    const Box tab{x, box.y + 2, widths[static_cast<std::size_t>(index)], rowHeight - 2};
     canvas.ink(kFace);
     canvas.fill(tab);
     canvas.ink(kShadow);
@@ -78,7 +79,7 @@ void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
   }
   if (selected.w > 0) {
     // The selected tab stands out, joined to its page.
-    const Box raisedTab{selected.x - 2, box.y, selected.w + 4, kTabHeight + 1};
+    const Box raisedTab{selected.x - 2, box.y, selected.w + 4, rowHeight + 1};
     canvas.ink(kWhite);
     canvas.fill(raisedTab);
     canvas.ink(kShadow);
@@ -86,7 +87,7 @@ void drawTabs(Canvas& canvas, CWnd& window, const Box& box, bool enabled) {
     canvas.ink(kWhite);
     canvas.fill(Box{raisedTab.x + 1, page.y, raisedTab.w - 2, 2});
     canvas.ink(canvas.textInk(enabled));
-    canvas.text(Box{raisedTab.x, raisedTab.y, raisedTab.w, kTabHeight}, tabs.itemText(tabs.GetCurSel()),
+    canvas.text(Box{raisedTab.x, raisedTab.y, raisedTab.w, rowHeight}, tabs.itemText(tabs.GetCurSel()),
                 TextStyle{Align::centre, false, true});
   }
   if (!row.arrows) return;

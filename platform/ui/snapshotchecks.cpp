@@ -113,7 +113,7 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
     if (!record.cutLine.empty() && showsFixedText(control))
       found.push_back(name + " shows its text cut at \"" + toUtf8(record.cutLine) + "\"");
     const bool closedCombo = isClosedCombo(control);
-    const bool tabs = dynamic_cast<const CTabCtrl*>(&control) != nullptr;
+    const auto* tabs = dynamic_cast<const CTabCtrl*>(&control);
     const CaptionPicture named = namedPicture(control);
     const bool push = isPushButton(control);
     // A picture button (BS_BITMAP, BS_ICON) may stand blank; a text button shows its text or the
@@ -123,7 +123,7 @@ std::vector<std::string> pictureFaults(const std::vector<ControlRecord>& records
       found.push_back(name + " shows a blank face");
     for (const auto& [text, box] : record.texts) {
       if (closedCombo && box.y >= record.box.y + kComboHeight) found.push_back(name + " shows its items while closed");
-      if (tabs && box.y >= record.box.y + kTabRowHeight) found.push_back(name + " shows its items as lines");
+      if (tabs != nullptr && box.y >= record.box.y + tabs->itemHeight()) found.push_back(name + " shows its items as lines");
       if (!named.name.empty() && (text.find(named.name) != std::wstring::npos))
         found.push_back(name + " shows the picture name \"" + toUtf8(named.name) + "\"");
       if (push && box.w > record.box.w - 2) found.push_back(name + " shows its caption cut");

@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/combobox.h"
 #include "platform/ui/controllook.h"
+#include "platform/ui/dlgtemplate.h"
 #include "platform/ui/edit.h"
 #include "platform/ui/listbox.h"
 #include "platform/ui/listctrl.h"
@@ -37,7 +38,6 @@ using snapshot::Box;
 using snapshot::Canvas;
 
 constexpr double kTitleHeight = 22;
-constexpr double kMenuBarHeight = 19;
 
 using Surface = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
 using Context = std::unique_ptr<cairo_t, decltype(&cairo_destroy)>;

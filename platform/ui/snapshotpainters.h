@@ -74,7 +74,5 @@ void drawPlain(Canvas& canvas, CWnd& window, const Box& box, bool enabled);
 inline constexpr double kComboHeight = 21;
 // The width of a vertical and the height of a horizontal scroll bar (SM_CXVSCROLL, SM_CYHSCROLL).
 inline constexpr double kScrollBarWidth = 17;
-// The height of a tab control's row of tabs.
-inline constexpr double kTabRowHeight = 20;
 
 }  // namespace nw::ui::snapshot

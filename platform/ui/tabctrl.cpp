@@ -37,7 +37,9 @@ BOOL CTabCtrl::DeleteItem(int index) {
 }
 
 BOOL CTabCtrl::DeleteAllItems() {
-  state_ = {};
+  state_.items.clear();
+  state_.selected = -1;
+  state_.firstShown = 0;
   return TRUE;
 }
 
@@ -72,6 +74,27 @@ int CTabCtrl::SetCurSel(int index) {
   const int old = state_.selected;
   state_.selected = index;
   return old;
+}
+
+SIZE CTabCtrl::SetItemSize(SIZE size) {
+  const SIZE old{0, state_.itemHeight};
+  if (size.cy > 0) state_.itemHeight = size.cy;
+  return old;
+}
+
+int CTabCtrl::SetMinTabWidth(int width) {
+  const int old = state_.minTabWidth;
+  state_.minTabWidth = width < 0 ? kDefaultMinTabWidth : width;
+  return old;
+}
+
+void CTabCtrl::AdjustRect(BOOL larger, LPRECT rect) const {
+  const int side = larger != FALSE ? -kDisplayMargin : kDisplayMargin;
+  const int top = larger != FALSE ? -(state_.itemHeight + kDisplayMargin) : state_.itemHeight + kDisplayMargin;
+  rect->left += side;
+  rect->right -= side;
+  rect->bottom -= side;
+  rect->top += top;
 }
 
 CTabCtrl::TabRow CTabCtrl::layOutRow(const std::vector<double>& tabWidths, double room, double arrowsWidth) {

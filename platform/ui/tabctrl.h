@@ -7,6 +7,9 @@
 // under them. The selected tab, whichever it is, is brought into view as clicking the arrows
 // would: the first shown tab moves as little as it takes, so a user reaches any tab. The row is
 // laid out where it is drawn, since only a drawing knows the font's widths.
+//
+// Every tab is one height (20 pixels unless set) and at least the minimum tab width wide; the
+// display area, where a page goes, lies 4 pixels inside the control's edges and under the row.
 #pragma once
 
 #include <vector>
@@ -42,6 +45,16 @@ class CTabCtrl : public CWnd {
   BOOL SetItem(int index, const TCITEM* item);
   std::wstring itemText(int index) const;
   int GetCurSel() const { return state_.selected; }
+  // The tabs' height; the width counts for fixed-width tabs only (TCS_FIXEDWIDTH), which no
+  // window here has, so it is not kept. Returns the size before.
+  SIZE SetItemSize(SIZE size);
+  int itemHeight() const { return state_.itemHeight; }
+  // The narrowest a tab is drawn, in pixels; -1 gives back the default. Returns the one before.
+  int SetMinTabWidth(int width);
+  int minTabWidth() const { return state_.minTabWidth; }
+  // The display area of the control's rectangle `rect` (in any coordinates), or with `larger`
+  // the control's rectangle that has `rect` as its display area (TCM_ADJUSTRECT).
+  void AdjustRect(BOOL larger, LPRECT rect) const;
   // Returns the tab selected before, -1 when none or out of range.
   int SetCurSel(int index);
 
@@ -74,7 +87,12 @@ class CTabCtrl : public CWnd {
     std::vector<Item> items;
     int selected = -1;
     int firstShown = 0;
+    int itemHeight = kDefaultItemHeight;
+    int minTabWidth = kDefaultMinTabWidth;
   };
+  static constexpr int kDefaultItemHeight = 20;
+  static constexpr int kDefaultMinTabWidth = 0;
+  static constexpr int kDisplayMargin = 4;  // the frame and the padding inside it
   bool valid(int index) const { return index >= 0 && index < GetItemCount(); }
   State state_;
 };

@@ -244,8 +244,9 @@ TEST(Gallery, EveryWindowIsDrawnPassesTheChecksAndMatchesItsReference) {
       // The conform's question: its lines in an edit with its vertical scroll bar.
       {"settings", "settings", "0012-4088-after.png"},
       // The command-mapping editor: its page's controls placed and written in the pages' Verdana
-      // 10, its tabs and buttons in the sheet's own font; the help area and the bottom row placed
-      // in pixels from the window's edges, the help text in the sheet's font.
+      // 10 inside the tab control's frame, as a property sheet sizes itself around its page, under
+      // the taller tabs; its tabs and buttons in the sheet's own font; the help area and the
+      // bottom row placed in pixels from the window's edges, the help text in the sheet's font.
       {"mapping", "mapping", "0018-107-after.png"},
       // A palette set: its tab strip over the palette's tool bar and rows.
       {"drafting", "drafting", "0010-0-shown.png"},

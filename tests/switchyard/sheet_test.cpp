@@ -123,6 +123,40 @@ TEST_F(SheetTest, HelpTextFollowsTheFocusedControl) {
   EXPECT_EQ(sheet->helpText(), CString(L"Deletes the selected row(s) from the Line Weights mapping list."));
 }
 
+// The sheet stands as a property sheet around its page: the page inside the taller tabs' display
+// area, the help area between the tab control and the bottom row, nothing over another.
+TEST_F(SheetTest, ThePageLiesInsideTheTabControlAboveTheHelpAreaAndTheButtons) {
+  auto sheet = makeSheet();
+  ASSERT_TRUE(sheet->CreateModeless());
+  auto rectOf = [&](int id) {
+    RECT rect{};
+    sheet->GetDlgItem(id)->GetWindowRect(&rect);
+    return rect;
+  };
+  auto* tabs = dynamic_cast<CTabCtrl*>(sheet->GetDlgItem(CCMSheet::kTabs));
+  EXPECT_EQ(tabs->itemHeight(), 26);
+  EXPECT_EQ(tabs->minTabWidth(), 60);
+  const RECT tab = rectOf(CCMSheet::kTabs);
+  RECT display = tab;
+  tabs->AdjustRect(FALSE, &display);
+  for (const int id : {CCMSheet::kLabel, CCMSheet::kList, CCMSheet::kEditKey, CCMSheet::kEditValue, CCMSheet::kInsert,
+                       CCMSheet::kDelete, CCMSheet::kLoadColorTable}) {
+    const RECT control = rectOf(id);
+    EXPECT_TRUE(control.left >= display.left && control.top >= display.top && control.right <= display.right &&
+                control.bottom <= display.bottom)
+        << id;
+  }
+  RECT client{};
+  sheet->GetClientRect(&client);
+  EXPECT_EQ(client.right, tab.right + tab.left);  // the same margin on either side
+  const RECT label = rectOf(CCMSheet::kHelpLabel), help = rectOf(CCMSheet::kHelpEdit), save = rectOf(IDOK);
+  EXPECT_GT(label.top, tab.bottom);
+  EXPECT_LE(label.bottom, help.top);
+  EXPECT_LT(help.bottom, save.top);
+  EXPECT_EQ(save.bottom, client.bottom - 4);
+  sheet->DestroyWindow();
+}
+
 TEST_F(SheetTest, ColumnClicksSortNumbersNumericallyAndReverse) {
   nwtest::writeText(file_, "[Levels]\n2 = b\n10 = a\n9 = c\n");
   auto sheet = makeSheet();
