@@ -5,6 +5,7 @@
 
 #include "platform/cad/dbimpl.h"
 #include "platform/cad/dbreactor.h"
+#include "platform/cad/dbsymtb.h"
 
 namespace nw::cad {
 
@@ -16,6 +17,41 @@ std::vector<std::pair<AcDbObjectId, bool>> subentityFlags(const DatabaseImpl& db
   if (it == db.subentities.end()) return flags;
   for (AcDbObjectId id : it->second) flags.emplace_back(id, id.stub()->erased);
   return flags;
+}
+
+// The name of a block table record; empty for any other object.
+std::wstring blockRecordName(const AcDbStub* stub) {
+  const auto* record = stub->object ? AcDbBlockTableRecord::cast(stub->object.get()) : nullptr;
+  return record ? record->name() : std::wstring();
+}
+
+// Renames a block record as the undo's own work (journalled by nothing). The name is free.
+void renameInUndo(DatabaseImpl& db, AcDbStub* stub, const std::wstring& name) {
+  const bool writer = stub->writer;
+  stub->writer = true;
+  static_cast<AcDbSymbolTableRecord*>(stub->object.get())->nwSetNameLeavingReferences(name.c_str());
+  stub->writer = writer;
+  db.noteRecordWritten(stub);
+}
+
+// A block record an undo gives back a name (`now`) that another record of its table took since
+// without a journal entry: showing a paper layout as display, with undo recording off, swaps
+// the paper space's name between two records. The other takes the name this one leaves, as the
+// swap would have, so no two blocks share a name, and this one's block begin is named again.
+void giveBackSwappedName(DatabaseImpl& db, AcDbStub* stub, const std::wstring& left) {
+  const std::wstring now = blockRecordName(stub);
+  if (left.empty() || now.empty() || sameName(left, now)) return;
+  db.noteRecordWritten(stub);
+  AcDbStub* owner = stub->ownerHandle ? db.stubOf(stub->ownerHandle) : nullptr;
+  const auto* table = owner && owner->object ? AcDbSymbolTable::cast(owner->object.get()) : nullptr;
+  if (!table) return;
+  for (const AcDbObjectId id : table->nwRecordIds()) {
+    AcDbStub* other = id.stub();
+    if (other == stub || !sameName(blockRecordName(other), now)) continue;
+    renameInUndo(db, other, left);
+    renameInUndo(db, stub, now);
+    return;
+  }
 }
 
 }  // namespace
@@ -169,7 +205,8 @@ void UndoJournal::ensureGroupForChange() {
 }
 
 void UndoJournal::noteOpenForWrite(AcDbStub* stub) {
-  forgetRedo();  // any change, journalled or not, ends what can be redone
+  // Any change, journalled or not, ends what can be redone; an undo's or redo's own work does not.
+  if (!reverting_) forgetRedo();
   if (!recording() || !stub->object || !seen_.mark(stub->handle)) return;
   snapshot(stub, undoRecording_);
 }
@@ -235,12 +272,14 @@ UndoJournal::Change UndoJournal::revert(Change& change) {
     case ChangeKind::ObjectState: {
       AcDbStub* stub = change.stub;
       inverse = stateOf(db, stub, change.undoable);
+      const std::wstring blockName = blockRecordName(stub);
       bool writer = stub->writer;
       stub->writer = true;
       NwBufferFiler filer(db.owner(), AcDb::kUndoFiler);
       filer.setBytes(std::move(change.detail->bytes));
       stub->object->dwgInFields(&filer);
       stub->writer = writer;
+      giveBackSwappedName(db, stub, blockName);
       stub->erased = change.detail->erased;
       if (!change.detail->subentities.empty()) {
         std::vector<AcDbObjectId>& subs = db.subentities[stub];

@@ -6,7 +6,9 @@
 // header variable's groups when it is set. Undoing restores those states in reverse order, so
 // the same handles come back with byte-identical filed states: erased objects return, added
 // objects go (erased for good, their handles free again and $HANDSEED falls back; an opener
-// still holding one can close it).
+// still holding one can close it). A block record given back a name that another record took
+// since without a journal entry (a layout shown with undo recording off swaps the paper space's
+// name) leaves that other record the name it gives up, so no two blocks share a name.
 //
 // Changes are journalled only while a group is open (one command, or one outermost document
 // lock taken from application context: the editor calls beginGroup/endGroup) or while a

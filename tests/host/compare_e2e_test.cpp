@@ -341,42 +341,77 @@ TEST(CompareE2E, AnUndoneLayoutDeletionLeavesTheLayoutInItsDictionary) {
 // drawing then shows, as a view, not a change) leaves every layout with its own elements: a
 // circle in Layout1 and a line in Sheet1 of drawing one, a circle and a line in Layout1 and
 // Sheet2 of drawing two. The copy is two's circle over one's, or two's layout Sheet2.
+// Drawings one and two with a circle in Layout1 (radius 1 and 2) and a line in a layout of their
+// own (Sheet1, Sheet2); the Merge page's rows: one's layout Sheet1, two's layout Sheet2, the
+// circles of Layout1.
+void WriteLayoutPair(const fs::path& one, const fs::path& two) {
+  const std::string script =
+      "import sys, ezdxf\n"
+      "for path, size in ((sys.argv[1], 1), (sys.argv[2], 2)):\n"
+      "    doc = ezdxf.new('R2018')\n"
+      "    doc.layouts.get('Layout1').add_circle((5, 5), size)\n"
+      "    doc.layouts.new('Sheet%d' % size).add_line((0, 0), (size, size))\n"
+      "    doc.saveas(path)\n";
+  ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+}
+
+// Drawing one's layouts with their entity types, and what ezdxf's audit mends.
+std::string LayoutsOf(const fs::path& drawing) {
+  const std::string check =
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "print(sorted((n, [e.dxftype() for e in doc.layouts.get(n)]) for n in doc.layouts.names()),\n"
+      "      [f.message for f in doc.audit().fixes])\n";
+  const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, drawing.string()});
+  EXPECT_EQ(saved.exitCode, 0) << saved.err;
+  return saved.out;
+}
+
+// The two copies of the layout tests: two's circle over one's, two's layout Sheet2.
+const std::vector<std::pair<std::string, std::string>> kLayoutCopies = {
+    {"an element", "select 5217 2\nclick 5215\n"},
+    {"a layout", "select 5217 1\nclick 5215\n"},
+};
+
+// A copy into a paper layout undone after the compare showed another paper layout (which the
+// drawing then shows, as a view, not a change) leaves every layout with its own elements and
+// drawing one as it was.
 TEST(CompareE2E, AnUndoAfterShowingAnotherLayoutLeavesEachLayoutItsElements) {
-  const std::vector<std::pair<std::string, std::string>> cases = {
-      {"an element", "select 5217 2\nclick 5215\n"},
-      {"a layout", "select 5217 1\nclick 5215\n"},
-  };
-  for (const auto& [name, copy] : cases) {
+  for (const auto& [name, copy] : kLayoutCopies) {
     SCOPED_TRACE(name);
     const nwtest::DefaultSetup setup;
     const fs::path one = setup / "in/one.dxf";
     const fs::path two = setup / "in/two.dxf";
     const fs::path before = setup / "out/one-before.dxf";
-    const std::string script =
-        "import sys, ezdxf\n"
-        "for path, size in ((sys.argv[1], 1), (sys.argv[2], 2)):\n"
-        "    doc = ezdxf.new('R2018')\n"
-        "    doc.layouts.get('Layout1').add_circle((5, 5), size)\n"
-        "    doc.layouts.new('Sheet%d' % size).add_line((0, 0), (size, size))\n"
-        "    doc.saveas(path)\n";
-    ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
+    WriteLayoutPair(one, two);
     fs::copy_file(one, before);
-    // Rows: one's layout Sheet1, two's layout Sheet2, the circles of Layout1.
     const auto run = setup.host(
         {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", one.string()},
         CompareAnswers(setup, one, two,
                        copy + "select 5217 0\nclick 4443\nclick 5230\nmenu \"Save File One\"\nwindow 5170\nshow\nclose\n"));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
-    const std::string check =
-        "import sys, ezdxf\n"
-        "doc = ezdxf.readfile(sys.argv[1])\n"
-        "print(sorted((n, [e.dxftype() for e in doc.layouts.get(n)]) for n in doc.layouts.names()),\n"
-        "      [f.message for f in doc.audit().fixes])\n";
-    const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, one.string()});
-    ASSERT_EQ(saved.exitCode, 0) << saved.err;
-    EXPECT_EQ(saved.out, "[('Layout1', ['CIRCLE']), ('Model', []), ('Sheet1', ['LINE'])] []\n");
+    EXPECT_EQ(LayoutsOf(one), "[('Layout1', ['CIRCLE']), ('Model', []), ('Sheet1', ['LINE'])] []\n");
     EXPECT_EQ(nwtest::dxfCompare(before, one).out, "appids record 'Normwright' is new in the saved file\n");
+  }
+}
+
+// The same copies taken back by the host's own UNDO after the compare showed layout Sheet1:
+// each layout keeps its own elements.
+TEST(CompareE2E, TheHostsUndoAfterShowingAnotherLayoutLeavesEachLayoutItsElements) {
+  for (const auto& [name, copy] : kLayoutCopies) {
+    SCOPED_TRACE(name);
+    const nwtest::DefaultSetup setup;
+    const fs::path one = setup / "in/one.dxf";
+    const fs::path two = setup / "in/two.dxf";
+    WriteLayoutPair(one, two);
+    const auto run = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "UNDO", one.string()},
+        CompareAnswers(setup, one, two,
+                       copy + "select 5217 0\nprompt \"1\"\nwindow 5170\nclick 5230\nmenu \"Save File One\"\n"
+                              "msgbox yes \"Saving file\"\nwindow 5170\nclose\n"));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(LayoutsOf(one), "[('Layout1', ['CIRCLE']), ('Model', []), ('Sheet1', ['LINE'])] []\n");
   }
 }
 

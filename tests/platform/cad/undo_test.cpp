@@ -3,6 +3,7 @@
 
 #include "platform/cad/dbdict.h"
 #include "platform/cad/dbents.h"
+#include "platform/cad/dblayoutmanager.h"
 #include "platform/cad/dbmain.h"
 #include "platform/cad/dbreactor.h"
 #include "platform/cad/dbsymtb.h"
@@ -201,6 +202,40 @@ TEST_F(Journal, UndoGivesAnObjectTakenOutOfItsDictionaryItsOwnerBack) {
   EXPECT_EQ(object->ownerId(), db.layoutDictionaryId());
   object->close();
   EXPECT_EQ(db.nwDxfText(), before);
+}
+
+// A layout shown with undo recording off swaps the paper space's name between two blocks; an
+// undo that gives one of them its name back leaves the other the name it gives up.
+TEST_F(Journal, UndoAfterAnUnrecordedLayoutSwitchLeavesEveryBlockItsOwnName) {
+  AcDbObjectId sheet, sheetBlock;
+  ASSERT_EQ(acdbGetLayoutManager()->createLayout(L"Sheet", sheet, sheetBlock, &db), Acad::eOk);
+  const AcDbObjectId paper = db.paperSpaceId();
+  const auto nameOf = [](AcDbObjectId id) {
+    AcDbBlockTableRecord* block = nullptr;
+    EXPECT_EQ(acdbOpenObject(block, id, AcDb::kForRead), Acad::eOk);
+    const std::wstring name = block->name();
+    block->close();
+    return name;
+  };
+  const std::wstring sheetName = nameOf(sheetBlock);
+  nw::cad::UndoJournal& undo = db.nwUndo();
+  undo.beginGroup();
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, paper, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId line;
+  auto* entity = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+  ASSERT_EQ(space->appendAcDbEntity(line, entity), Acad::eOk);
+  entity->close();
+  space->close();
+  undo.endGroup();
+  db.disableUndoRecording(true);
+  ASSERT_EQ(acdbGetLayoutManager()->setCurrentLayout(L"Sheet", &db), Acad::eOk);
+  db.disableUndoRecording(false);
+  EXPECT_EQ(nameOf(sheetBlock), L"*Paper_Space");
+  EXPECT_EQ(undo.undoGroups(1), 1);
+  EXPECT_EQ(nameOf(paper), L"*Paper_Space");
+  EXPECT_EQ(nameOf(sheetBlock), sheetName);
+  EXPECT_TRUE(line.isErased());
 }
 
 TEST_F(Journal, UndoStepsCrossMarksAndSkipUnrecordedChanges) {
