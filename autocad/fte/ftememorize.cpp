@@ -86,7 +86,7 @@ bool ReadTableStyles(AcDbDatabase* drawing, std::vector<Record>& styles, Read re
 }
 
 // The steps both style kinds of symbol tables share after reading: bind the store, take every
-// style (replace) or those whose exact name it lacks (add), save and close.
+// style (replace) or those whose name it lacks in any spelling (add), save and close.
 template <typename Store, typename Record>
 bool SaveStyles(const CString& table, const std::vector<Record>& drawingStyles, int& count, CString& names,
                 bool replace, bool* storeRefused) {
@@ -101,9 +101,14 @@ bool SaveStyles(const CString& table, const std::vector<Record>& drawingStyles, 
   store.RefreshCache();
   std::map<CString, Record> stored;
   if (!replace) store.LoadAll(stored);
+  StoredNames storedNames;
+  for (const auto& [name, record] : stored) storedNames[name] = true;
   std::vector<Record> taken;
   for (const Record& record : drawingStyles)
-    if (replace || stored.count(record.NAME) == 0) taken.push_back(record);
+    if (replace || stored.count(StoredSpelling(storedNames, record.NAME)) == 0) {
+      taken.push_back(record);
+      storedNames[record.NAME] = true;
+    }
   const bool saved = taken.empty() || store.SaveAll(taken, false);
   store.Close();
   if (!saved) return refused();
@@ -144,6 +149,7 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
   layerStore->ReadTableVersion(table);
   acadgfx::Opened<AcDbLayerTable> layerTable;
   if (drawing->getLayerTable(layerTable.out(), AcDb::kForRead) != Acad::eOk) return false;
+  StoredNames storedLayers = replace ? StoredNames() : StoredLayerNames(*layerStore);
   for (AcDbObjectId id : layerTable->nwRecordIds()) {
     acadgfx::Opened<AcDbLayerTableRecord> layer;
     if (layer.open(id, AcDb::kForRead) != Acad::eOk) continue;
@@ -163,9 +169,10 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
       continue;
     }
     LayerRecord stored;
-    if (!replace && layerStore->Find(name, stored)) continue;
+    if (!replace && layerStore->Find(StoredSpelling(storedLayers, name), stored)) continue;
     if (layerStore->InsertRecord(StandardLayerRecordOf(*layer.get(), drawing)) != 0)
       return false;  // the standard must not lose the entry, nor take the drawing's without it
+    storedLayers[name] = true;
     AddName(layerCount, layers, name);
   }
   layerStore->RefreshCache();
@@ -175,6 +182,7 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
   linetypeStore->ReadTableVersion(table);
   acadgfx::Opened<AcDbLinetypeTable> linetypeTable;
   if (drawing->getLinetypeTable(linetypeTable.out(), AcDb::kForRead) != Acad::eOk) return false;
+  StoredNames storedLinetypes = replace ? StoredNames() : StoredLinetypeNames(*linetypeStore);
   for (AcDbObjectId id : linetypeTable->nwRecordIds()) {
     acadgfx::Opened<AcDbLinetypeTableRecord> linetype;
     if (linetype.open(id, AcDb::kForRead) != Acad::eOk) continue;
@@ -203,9 +211,10 @@ bool AcadFTEDialog::MemorizeLayersAndLinetypes(const CString& table, AcDbDatabas
     const CString description(comments.c_str());
     CString standardName = GlobalCommands.LinetypeToLineStyle(name);
     CString storedDescription, storedDefinition;
-    CString lookup = standardName;
+    CString lookup = StoredSpelling(storedLinetypes, standardName);
     if (!replace && linetypeStore->Find(lookup, storedDescription, storedDefinition)) continue;
     if (linetypeStore->InsertRecord(standardName, description, definition) != 0) return false;
+    storedLinetypes[standardName] = true;
     AddName(linetypeCount, linetypes, name);
   }
   linetypeStore->RefreshCache();

@@ -25,11 +25,11 @@
 // the parent first, each after its arrowheads, text style and linetypes; an arrowhead that cannot
 // be had leaves the default one), else as a copy of "Standard", "ISO-25" or the drawing's first
 // dimension style; false when the style could not be added.
-// EnsureArrowheadBlockIn: the arrowhead block a style of the standard names, in `drawing`: one
-// there already, a built-in one made as the CAD host makes it, else the user's block copied from
-// the first of the drawings the feature table was last memorised from that holds it (the standard
-// keeps no block definitions). True also for the default arrowhead (none named, ".",
-// "_ClosedFilled"); false when none of these gives the block.
+// EnsureArrowheadBlockIn: the arrowhead block (or a multileader's content block) a style of the
+// standard names, in `drawing`: one there already, a built-in one made as the CAD host makes
+// it, else the user's block copied from the first of the drawings the feature table was last
+// memorised from that holds it (the standard keeps no block definitions). True also for the
+// default arrowhead (none named, ".", "_ClosedFilled"); false when none of these gives the block.
 // EnsureDimStyleArrowheadsIn: EnsureArrowheadBlockIn for the style's DIMBLK, DIMBLK1, DIMBLK2 and
 // DIMLDRBLK; false when one of them cannot be had (the others are still ensured).
 // EnsureDimStyleReferencesIn: the rest of what a dimension style of the standard names and the

@@ -340,6 +340,8 @@ bool NcadGfxFixMleaderStylesInRespectToDb(AcDbDatabase* database, const CStringL
         if (!standard.GetTextStyle().IsEmpty()) EnsureTextStyleIn(database, standard.GetTextStyle(), featureTable);
         if (!standard.GetLeaderLinetype().IsEmpty())
           EnsureLinetypeIn(database, standard.GetLeaderLinetype(), featureTable, nullptr);
+        // Its content block too: the comparison passes it over, but the style is written naming it.
+        EnsureArrowheadBlockIn(database, standard.BLOCKID, featureTable);
         MLeaderStyleRecord fixed = standard;
         fixed.NAME = drawnName;
         fixed.ToDwg(*style.get(), nullptr);

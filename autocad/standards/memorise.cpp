@@ -94,17 +94,14 @@ int toInt(const CString& text) {
   return ParseInt(text, &value) ? value : 0;
 }
 
-// The names a store holds. A drawing's tables name their entries without case, so a drawing
-// entry the standard holds in other letters is that entry, compared with it and never added
-// beside it (the standard would then hold two definitions of one entry).
-using StoredNames = std::map<CString, bool>;
+}  // namespace
 
-CString storedSpelling(const StoredNames& names, const CString& name) {
+CString StoredSpelling(const StoredNames& names, const CString& name) {
   const auto found = FindNamed(names, name);
   return found == names.end() ? name : found->first;
 }
 
-StoredNames storedLayerNames(LayerTableDb& store) {
+StoredNames StoredLayerNames(LayerTableDb& store) {
   StoredNames names;
   std::unique_ptr<layerTableDbIterator> records = layerTableDbIterator::Create(store);
   for (records->Start(); !records->IsDone(); records->Next()) {
@@ -115,7 +112,7 @@ StoredNames storedLayerNames(LayerTableDb& store) {
   return names;
 }
 
-StoredNames storedLinetypeNames(LinetypeTableDb& store) {
+StoredNames StoredLinetypeNames(LinetypeTableDb& store) {
   StoredNames names;
   std::unique_ptr<linetypeTableDbIterator> records = linetypeTableDbIterator::Create(store);
   for (records->Start(); !records->IsDone(); records->Next()) {
@@ -125,8 +122,6 @@ StoredNames storedLinetypeNames(LinetypeTableDb& store) {
   }
   return names;
 }
-
-}  // namespace
 
 LayerRecord StandardLayerRecordOf(const AcDbLayerTableRecord& layer, AcDbDatabase* drawing) {
   LayerRecord record;
@@ -164,7 +159,7 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
   if (drawing->getLayerTable(table.out(), AcDb::kForRead) != Acad::eOk) return false;
   lines = MemorizeLines{};
   store->RefreshCache();
-  StoredNames names = storedLayerNames(*store);
+  StoredNames names = StoredLayerNames(*store);
   for (AcDbObjectId id : table->nwRecordIds()) {
     acadgfx::Opened<AcDbLayerTableRecord> layer;
     if (layer.open(id, AcDb::kForRead) != Acad::eOk) continue;
@@ -178,7 +173,7 @@ bool memorizeLayers(const CString& featureTable, AcDbDatabase* drawing, bool emp
     }
     LayerRecord standard;
     CString differences;
-    if (store->Find(storedSpelling(names, name), standard) &&
+    if (store->Find(StoredSpelling(names, name), standard) &&
         NcadGfxCompareLayerFileDefinition(drawing, table.get(), standard, differences)) {
       if (differences.IsEmpty())
         noteIdentical(lines, name, file);
@@ -211,7 +206,7 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
   if (drawing->getLinetypeTable(table.out(), AcDb::kForRead) != Acad::eOk) return false;
   lines = MemorizeLines{};
   store->RefreshCache();
-  StoredNames names = storedLinetypeNames(*store);
+  StoredNames names = StoredLinetypeNames(*store);
   for (AcDbObjectId id : table->nwRecordIds()) {
     acadgfx::Opened<AcDbLinetypeTableRecord> linetype;
     if (linetype.open(id, AcDb::kForRead) != Acad::eOk) continue;
@@ -228,7 +223,7 @@ bool memorizeLinetypes(const CString& featureTable, AcDbDatabase* drawing, bool 
       noteConflicting(lines, name, file, kDefinitionCannotHold);
       continue;
     }
-    CString foundName = storedSpelling(names, standardName);
+    CString foundName = StoredSpelling(names, standardName);
     CString storedDescription;
     CString storedDefinition;
     if (store->Find(foundName, storedDescription, storedDefinition)) {

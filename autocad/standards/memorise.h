@@ -1,9 +1,12 @@
 // Memorising the layers, linetypes, text styles, dimension styles and multileader styles that
 // drawing files define into the standards of feature tables. What a standard lacks is added;
 // what it holds with the same definition is skipped (listed as identical); what it holds with
-// another definition is listed as conflicting and left as the standard has it. An entry whose
-// insert fails is listed as conflicting with the reason, never as added. Each file read is
-// recorded as a template drawing of each table (templatestamps.h).
+// another definition is listed as conflicting and left as the standard has it. A drawing's entry
+// is the standard's of its name in other letters too, as the drawing's tables name entries
+// without case (StoredSpelling). An entry whose insert fails, or one the standard cannot hold
+// (a layer on a linetype its drawing lacks, a linetype whose text its definition cannot carry),
+// is listed as conflicting with the reason, never as added. Each file read is recorded as a
+// template drawing of each table (templatestamps.h).
 //
 // The kind functions work on one side drawing and one table: with `emptyFirst` the kind's
 // standards table is dropped and created anew first. They fill `lines` afresh and give false
@@ -15,6 +18,7 @@
 // FTE::MemorizeLayersStyles for its whole run.
 #pragma once
 
+#include <map>
 #include <vector>
 
 #include "platform/mfc/afx.h"
@@ -23,6 +27,16 @@
 
 class AcDbDatabase;
 class AcDbLayerTableRecord;
+class LayerTableDb;
+class LinetypeTableDb;
+
+// The names a standard's store holds, to find a drawing entry's among them: StoredSpelling gives
+// the stored name of exactly that spelling, else one that differs from it only in case, else
+// the name itself. Callers add the names they insert.
+using StoredNames = std::map<CString, bool>;
+CString StoredSpelling(const StoredNames& names, const CString& name);
+StoredNames StoredLayerNames(LayerTableDb& store);
+StoredNames StoredLinetypeNames(LinetypeTableDb& store);
 
 // The drawing's layer as the standard stores it: colour, lineweight (DEFAULT as the current
 // default lineweight) and linetype translated into the standard's vocabulary.

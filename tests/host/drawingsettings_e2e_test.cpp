@@ -528,4 +528,33 @@ TEST(DrawingSettingsE2E, AStyleChangedOutsideTheSystemIsSeenByTheNextQuickCheck)
     EXPECT_EQ(history(dump()), before);
   }
 }
+// A multileader style whose content is a block of the user's (TAG), which the drawing lacks:
+// Fix Layers and Styles takes the block from the drawing the standard was memorised from, as it
+// takes an arrowhead, so the fixed style shows TAG, where it was written naming no block.
+TEST(DrawingSettingsE2E, AMultileaderStyleFixedTakesItsContentBlockFromTheStandardsDrawing) {
+  const nwtest::DefaultSetup setup;
+  MemoriseStandardAndMakePlans(setup,
+                               "source = ezdxf.new('R2018')\ntag = source.blocks.new('TAG')\n"
+                               "tag.add_circle((0, 0), 1)\n"
+                               "leader = source.mleader_styles.duplicate_entry('Standard', 'CALLOUT')\n"
+                               "leader.dxf.char_height = 3.5\nleader.dxf.content_type = 1\n"
+                               "leader.dxf.block_record_handle = tag.block_record_handle\n"
+                               "source.saveas(sys.argv[1])\n");
+  if (HasFatalFailure()) return;
+  const std::string fix = FixLayersAndStyles(setup, setup / "in/leader.dxf", true);
+  EXPECT_NE(fix.find("leader.dxf\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"\" | \"1\""),
+            std::string::npos)
+      << fix;
+  const fs::path fixed = setup / "out/leader.dxf";
+  const fs::path script = setup / "read.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "style = doc.mleader_styles.get('CALLOUT')\n"
+                            "block = doc.entitydb.get(style.dxf.get('block_record_handle', '0'))\n"
+                            "print(block.dxf.name if block else None, style.dxf.char_height)\n"
+                            "print(sorted(e.dxftype() for e in doc.blocks.get('TAG') or []))\n");
+  const auto read = nwtest::runPython(script, {fixed.string()});
+  EXPECT_EQ(read.out, "TAG 3.5\n['CIRCLE']\n") << read.err;
+  const auto audit = nwtest::dxfAudit(fixed);
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+}
 }  // namespace

@@ -2440,6 +2440,32 @@ TEST(FeatureTableEditorE2E, ALayerOnALinetypeTheDrawingLacksIsNamedWhenLeftOutOf
   }
 }
 
+// The editor's Memorize keeping what the standard holds ("No" to erasing it first) with a drawing
+// whose layer, linetype and text style Demo holds in other letters (Walls, Dashed, Notes beside
+// WALLS, DASHED, NOTES): they are Demo's entries, as the drawing's tables name entries without
+// case, and are not added beside them as second definitions; the drawing's new layer is.
+TEST(FeatureTableEditorE2E, MemorisingKeepsAnEntryTheStandardHoldsInOtherLettersAsItIs) {
+  const nwtest::DefaultSetup setup;
+  const auto drawing = setup / "in/source.dxf";
+  std::filesystem::create_directories(drawing.parent_path());
+  ASSERT_EQ(setup.python("source.py",
+                         "import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                         "doc.linetypes.add('Dashed', pattern=[0.9, 0.6, -0.3], description='Other dashes')\n"
+                         "doc.layers.add('Walls', color=4, lineweight=25)\ndoc.layers.add('KERB', color=3, lineweight=25)\n"
+                         "doc.layers.get('Defpoints').dxf.lineweight = 25\n"
+                         "doc.styles.add('Notes', font='romans.shx')\ndoc.saveas(sys.argv[1])\n",
+                         {drawing.string()}).err, "");
+  const auto result = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+                                 setup.loginAnswers("admin") + "window 4003\nclick IDOK\nwindow 4020\ncommand 4155\n"
+                                     "msgbox no \"Erase all previously saved\"\nwindow 4940\nclick IDOK\n"
+                                     "window 4020\nclose\n");
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql("SELECT Layer FROM Layers_Demo WHERE lower(Layer) IN ('walls', 'kerb') ORDER BY 1;"
+                               "SELECT Linetype FROM Linetypes_Demo WHERE lower(Linetype) = 'dashed';"
+                               "SELECT NAME FROM Txtstyles_Demo WHERE lower(NAME) = 'notes';"),
+            "KERB\nWALLS\nDASHED\nNOTES\n");
+}
+
 // Memorize adding from a second drawing whose path differs from the first's in case only: on
 // this platform those are two drawings, and "Synchronization data" lists both, where the second
 // took the first's place as if it were the same file.

@@ -136,7 +136,7 @@ TEST_F(EditorMemorize, ReplaceThenAddKeepTheStandardAndTheSynchronisedFilesInSte
   EXPECT_TRUE(HasLayer(L"Kept")) << "adding keeps what the standard holds";
   EXPECT_TRUE(HasLayer(L"Roads"));
   EXPECT_TRUE(HasTextStyle(L"Notes"));
-  EXPECT_TRUE(HasTextStyle(L"NOTES")) << "styles are told apart by their exact names";
+  EXPECT_FALSE(HasTextStyle(L"NOTES")) << "a style the standard holds in other letters is that entry";
   EXPECT_EQ(Synchronised(), (std::vector<std::wstring>{first, second}));
 
   Command(Dialog::kMemorizeCommand, Steps({"msgbox no"}, kReport));
