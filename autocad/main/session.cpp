@@ -215,8 +215,10 @@ bool CompleteLogin() {
 
 void CmdDbConnect() {
   auto& state = Plugin();
+  // Nobody is logged in: a script's later commands would do nothing.
   if (CheckUsersFileLock(state.settings.usersFileLocation) == kUsersFileLocked) {
     AfxMessageBox(kUsersFileLockedText);
+    nw::ed::commandProcessor().noteFailed(kUsersFileLockedText);
     return;
   }
   int leftOut = 0;

@@ -51,10 +51,14 @@ bool RandomBytes(unsigned char* out, std::size_t size) {
   return true;
 }
 
+// The file beside the users file: ".pwl" is replaced in its name only, as one in a folder's
+// name would put the file in a folder that is not there (and the users file could never be
+// saved).
 std::wstring Replaced(const std::wstring& path, const std::wstring& with) {
-  if (path.find(L".pwl") == std::wstring::npos) return {};
+  const size_t name = path.find_last_of(L"/\\") + 1;  // 0 without a folder
+  if (path.find(L".pwl", name) == std::wstring::npos) return {};
   std::wstring result = path;
-  for (size_t at = result.find(L".pwl"); at != std::wstring::npos; at = result.find(L".pwl", at + with.size()))
+  for (size_t at = result.find(L".pwl", name); at != std::wstring::npos; at = result.find(L".pwl", at + with.size()))
     result.replace(at, 4, with);
   return result;
 }

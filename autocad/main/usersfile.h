@@ -1,6 +1,6 @@
 // The users file (.pwl): one line per user, 18 fields separated by ";", CR LF line ends; its
-// lock file (.plf, the path with every ".pwl" replaced) and the scratch file (.tmp) that
-// measures the lock's age on the file server's clock.
+// lock file beside it (.plf, every ".pwl" of the file name replaced) and the scratch file
+// (.tmp) that measures the lock's age on the file server's clock.
 //
 // Passwords are kept as a salted PBKDF2-SHA256 text ("pbkdf2$<iterations>$<salt>$<hash>", hex)
 // in the password field. An old file's unsalted check value (the "old form") lets many other
@@ -45,8 +45,8 @@ struct UserRecord {
   std::wstring blockLibrary;
 };
 
-std::wstring LockFilePath(const std::wstring& usersFile);     // empty when the path has no ".pwl"
-std::wstring ScratchFilePath(const std::wstring& usersFile);  // empty when the path has no ".pwl"
+std::wstring LockFilePath(const std::wstring& usersFile);     // empty when the file name has no ".pwl"
+std::wstring ScratchFilePath(const std::wstring& usersFile);  // empty when the file name has no ".pwl"
 
 // A lock is fresh while at most 300 seconds old.
 bool IsLockFresh(long long lockAgeSeconds);

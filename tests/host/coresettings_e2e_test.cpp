@@ -2,9 +2,10 @@
 // default set-up: a client configuration file the start-up reads and writes defaults into; a
 // users file holding lines the User Manager did not write, saved by an editor with a byte-order
 // mark, or changed by another administrator's save while the User Manager or Change Password was
-// open, and a Save that would leave no administrator; either file marked read-only; and the
-// configuration viewer over a server file holding the file DSNs' password key or saved by an
-// editor with a byte-order mark.
+// open, and a Save that would leave no administrator; either file marked read-only; the users
+// file in a folder named with its extension; a file data source named with a semicolon; and
+// the configuration viewer over a server file holding the file DSNs' password key or saved by
+// an editor with a byte-order mark.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -358,6 +359,31 @@ TEST(UsersFile, AReadOnlyFileIsNotWrittenOver) {
     EXPECT_EQ(nwtest::namesIn(c.file.parent_path()), std::vector<std::string>{c.file.filename().string()});
     fs::permissions(c.file, fs::perms::owner_read | fs::perms::owner_write);
   }
+}
+
+// The users file lies in a folder whose name holds ".pwl" (UsersFileLocation): the User
+// Manager's Save writes it and leaves nothing beside it, and a fresh lock file beside it, as
+// another program leaves one, refuses the next login. (Before, the lock file was looked for and
+// made in a folder "….plf" that is not there: every Save failed and the lock was not seen.)
+TEST(UsersFile, InAFolderNamedWithItsExtensionIsSavedAndLocked) {
+  const nwtest::DefaultSetup setup;
+  const fs::path folder = setup / "server/users.pwl";
+  fs::create_directories(folder);
+  fs::rename(setup / "server/users/normwright.pwl", folder / "normwright.pwl");
+  const fs::path config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "UsersFileLocation=" + (folder / "normwright.pwl").string() + "\n");
+  const auto save = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSDBUSERS"},
+                               setup.loginAnswers("admin") + "window 4002\nset 4088 \"Site Administrator\"\nclick 4008\n" +
+                                   setup.loginAnswers("admin"));
+  EXPECT_EQ(save.exitCode, 0) << save.out << save.err;
+  EXPECT_NE(nwtest::readText(folder / "normwright.pwl").find(";Site Administrator;"), std::string::npos);
+  EXPECT_EQ(nwtest::namesIn(folder), std::vector<std::string>{"normwright.pwl"});
+
+  nwtest::writeText(folder / "normwright.plf", "");
+  const auto locked = setup.host({"-c", "QVSDBCONNECT"}, "msgbox ok \"Password file is locked.\"\n"
+                                                          "msgbox ok \"Password file is locked.\"\n");
+  EXPECT_EQ(locked.err.find("no step left"), std::string::npos) << locked.err;
+  EXPECT_EQ(locked.err.find("Normwright Login"), std::string::npos) << "no login is offered:\n" << locked.err;
 }
 
 // The server's file data sources hold a copy of Standards named "Main;Site", on SQLite and on

@@ -1,11 +1,11 @@
 // What a script sees of a run that did not do its work, driven through nwhost from the default
-// set-up: a command refused for a missing login or privilege, a command-line login that is
-// refused, a verification that finds the certified drawing changed, a report specification
-// that is missing or does not read, a tool command that cannot open its file, a block that
-// cannot be loaded from its library, a default lineweight that is no lineweight, a User Manager
-// save the users file cannot take, or a command that cannot reach the data source the drawing is
-// branded with, end the run with exit status 1 and one line naming the command and why, and the
-// run saves nothing.
+// set-up: a command refused for a missing login or privilege, a login refused for a locked
+// users file, a command-line login that is refused, a verification that finds the certified
+// drawing changed, a report specification that is missing or does not read, a tool command that
+// cannot open its file, a block that cannot be loaded from its library, a default lineweight
+// that is no lineweight, a User Manager save the users file cannot take, or a command that
+// cannot reach the data source the drawing is branded with, end the run with exit status 1 and
+// one line naming the command and why, and the run saves nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 
 #include "tests/support/checkscripts.h"
 #include "tests/support/defaultsetup.h"
+#include "tests/support/testenv.h"
 
 namespace {
 
@@ -24,22 +25,30 @@ TEST(ExitStatusE2E, ARefusedCommandFailsTheRunAndSavesNothing) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
   const fs::path out = setup / "out";
+  const fs::path usersLock = setup / "server/users/normwright.plf";
   struct Case {
     const char* name;
     std::vector<std::string> commands;
     std::string answers;
     std::string line;
+    bool usersFileLocked = false;  // a fresh lock file beside the users file
   };
+  const std::string locked = "msgbox ok \"Password file is locked.\"\n";
   const std::vector<Case> cases = {
       {"no login", {"-c", "QVSREPORTEXECSILENT"}, "msgbox ok \"You must be logged in\"\n",
        "command \"QVSREPORTEXECSILENT\" in colors.dxf: You must be logged in to use Normwright."},
       {"no privilege", {"-c", "QVSDBCONNECT", "-c", "KLNRLOADNWCUI"},
        setup.loginAnswers() + "msgbox ok \"required 'Administrator' privilege\"\n",
        "command \"KLNRLOADNWCUI\" in colors.dxf: You do not currently have the required 'Administrator' privilege."},
+      // Once at start-up, again for the login.
+      {"users file locked", {"-c", "QVSDBCONNECT"}, locked + locked,
+       "command \"QVSDBCONNECT\" in colors.dxf: Password file is locked.", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fs::remove_all(out);
+    if (c.usersFileLocked) nwtest::writeText(usersLock, "");
+    else fs::remove(usersLock);
     std::vector<std::string> args = c.commands;
     args.insert(args.end(), {"--save-as", out.string(), drawing.string()});
     const auto run = setup.host(args, c.answers);
