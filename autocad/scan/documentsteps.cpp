@@ -101,7 +101,8 @@ void SaveCertifiedDrawing(AcDbDatabase* database, const CString& path, FileRepor
     RecordBatchRunOutput(path);
     return;
   }
-  const CString line = L"Can not save certified drawing " + path + (readOnly ? L" (the file is read-only)." : L".");
+  const CString why = readOnly ? CString(L"the file is read-only") : CString(database->nwLastError().c_str());
+  const CString line = L"Can not save certified drawing " + path + (why.IsEmpty() ? CString() : L" (" + why + L")") + L".";
   acutPrintf(L"\n%s\n", line.GetString());
   nw::ed::commandProcessor().noteFailed(line.GetString());
   CReportRunner::WithdrawCertifications(result);

@@ -654,35 +654,45 @@ TEST(BatchConformE2E, AReportsBatchCertifyLeavesTheSaveOfAnOpenDrawingToItsUser)
 }
 
 // A report's Run Batch Certify whose certified drawing cannot be saved (past a file-size limit
-// that the smaller report results stay within, or read-only, which a save would otherwise
-// replace, as its folder lets it): the run fails naming the drawing, which stays
-// byte for byte with no backup, and the totals and the Batch Certify window count it as not
-// certified.
+// that the smaller report results stay within, read-only, which a save would otherwise replace,
+// as its folder lets it, or over a backup its user made read-only): the run fails naming the
+// drawing and why, the drawing stays byte for byte, with no backup or the user's as it was, and
+// the totals and the Batch Certify window count it as not certified.
 TEST(BatchConformE2E, AReportsBatchCertifyThatCannotSaveTheDrawingFailsTheRunAndKeepsIt) {
   struct Case {
     const char* name;
     nwtest::HostConditions conditions;
-    const char* reason;  // after the path
+    const char* reason;  // after the path: the end of the reason given
+    bool readOnlyBackup;
   };
-  const Case cases[] = {{"past a file-size limit", {{}, 10000}, ""},
-                        {"read-only", {}, " (the file is read-only)"}};
+  const Case cases[] = {{"past a file-size limit", {{}, 10000}, "File too large).", false},
+                        {"read-only", {}, " (the file is read-only).", false},
+                        {"read-only backup", {}, ".bak: the backup is read-only; the drawing was not written).", true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const nwtest::DefaultSetup setup;
-    const fs::path marked = MarkedDrawing(setup, "marked.dxf");
+    const fs::path marked = MarkedDrawing(setup, "marked.dxf"), backup = setup / "in/marked.bak";
     const std::string before = nwtest::readText(marked);
     ASSERT_GT(before.size(), 3000u);
-    if (*c.reason) fs::permissions(marked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    if (std::string(c.name) == "read-only") fs::permissions(marked, readOnly);
+    if (c.readOnlyBackup) {
+      nwtest::writeText(backup, "kept\n");
+      fs::permissions(backup, readOnly);
+    }
     const auto run = ReportBatchCertify(setup, {marked}, "Number of files certified 0 of 1", c.conditions);
     EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
-    EXPECT_NE(run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not save certified drawing " + marked.string() +
-                           c.reason + "."),
-              std::string::npos)
-        << run.err;
+    const std::size_t said =
+        run.err.find("nwhost: command \"(idle)\" in open.dxf: Can not save certified drawing " + marked.string() + " (");
+    ASSERT_NE(said, std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(c.reason, said), std::string::npos) << run.err;
     EXPECT_NE(run.out.find("\"Model\" | \"ERROR DURING CERTIFICATION\""), std::string::npos) << run.out;
     EXPECT_EQ(run.err.find("left unused"), std::string::npos) << run.err;
     EXPECT_TRUE(nwtest::readText(marked) == before) << "the drawing changed";
-    EXPECT_FALSE(fs::exists(setup / "in/marked.bak"));
+    if (c.readOnlyBackup)
+      EXPECT_EQ(nwtest::readText(backup), "kept\n");
+    else
+      EXPECT_FALSE(fs::exists(backup));
   }
 }
 
