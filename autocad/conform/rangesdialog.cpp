@@ -686,8 +686,10 @@ std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, c
     keepName(bCheckMleaderStyle, bRangeMleaderStyle, s.cMleaderStyleRangeA, record.elm.mleader.cStyleNameA,
              e.mleader.cStyleNameA);
     // A height is kept when the comparison finds it right with the height check alone; the
-    // record holds it as the change's writer takes it, before the drawing scale it applies.
-    if (ranges && s.Check(bCheckTextHeight) != 0 && s.Check(bRangeTextHeight) != 0 && e.text.dFontSizeY > 0) {
+    // record holds it as the change's writer takes it, before the drawing scale it applies (an
+    // annotative text's height the writer sets by its annotation scale, so it is not kept).
+    if (ranges && s.Check(bCheckTextHeight) != 0 && s.Check(bRangeTextHeight) != 0 && e.text.dFontSizeY > 0 &&
+        e.bIsAnnotative == 0) {
       FeatureSymbology heightOnly = s;
       for (int slot = 0; slot < kCheckSlotCount; ++slot)
         if (slot < bMatchType || slot >= bMatchType + kRawTypeSlots) heightOnly.Check(slot) = 0;  // types stay
