@@ -18,6 +18,8 @@
 #include "autocad/conform/featurepreviews.h"
 #include "autocad/conform/rangechoices.h"
 #include "autocad/main/pluginstate.h"
+#include "autocad/scan/analysisengine.h"
+#include "autocad/scan/drawingscalestate.h"
 #include "autocad/standards/standardsdocs.h"
 #include "autocad/standards/standardslookups.h"
 #include "autocad/standards/standardsmessages.h"
@@ -31,6 +33,7 @@
 #include "platform/ui/templateregistry.h"
 #include "qvslib/src/ftm/comparevalues.h"
 #include "qvslib/src/ftm/elementclass.h"
+#include "qvslib/src/ftm/symbologyrecord.h"
 #include "platform/win/pathresolve.h"
 
 namespace {
@@ -682,6 +685,24 @@ std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, c
              e.leader.cDimStyleNameA);
     keepName(bCheckMleaderStyle, bRangeMleaderStyle, s.cMleaderStyleRangeA, record.elm.mleader.cStyleNameA,
              e.mleader.cStyleNameA);
+    // A height is kept when the comparison finds it right with the height check alone; the
+    // record holds it as the change's writer takes it, before the drawing scale it applies (an
+    // annotative text's height the writer sets by its annotation scale, so it is not kept).
+    if (ranges && s.Check(bCheckTextHeight) != 0 && s.Check(bRangeTextHeight) != 0 && e.text.dFontSizeY > 0 &&
+        e.bIsAnnotative == 0) {
+      FeatureSymbology heightOnly = s;
+      for (int slot = 0; slot < kCheckSlotCount; ++slot)
+        if (slot < bMatchType || slot >= bMatchType + kRawTypeSlots) heightOnly.Check(slot) = 0;  // types stay
+      heightOnly.Check(bCheckTextHeight) = 1;
+      heightOnly.Check(bRangeTextHeight) = 1;
+      if (ConformsInMatchForm(Symbology(*element), heightOnly, &GlobalCommands)) {
+        SymbologyRecord written = record;
+        written.elm.text.dFontSizeY = e.text.dFontSizeY;
+        DrawingScaleState& scale = GetDrawingScaleState();
+        if (scale.apply != 0) ScaleSymbologyRecord(&written, scale.CurrentScale(), false);
+        record.elm.text.dFontSizeY = written.elm.text.dFontSizeY;
+      }
+    }
     dialog.SetFeature(&offered, tableName);
     if (s.Check(bCheckLevel) == 0 || inNames(bRangeLevel, s.cLevelRangeA, element->cLevelNameA))
       dialog.SetLayerName(element->cLevelNameA);

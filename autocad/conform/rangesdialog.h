@@ -117,8 +117,9 @@ class CAcadRangesDialog : public CDialog {
 
 // Conform by ranges for one feature: the modal dialog with the feature and the table; when
 // `element` is given, each of layer, colour, linetype and lineweight that the feature does not
-// check, or whose range (while ranges are allowed) holds the element's value, and each checked
-// style or font name whose range holds the element's, starts with the element's value. The
-// chosen symbology on OK, null on Cancel.
+// check, or whose range (while ranges are allowed) holds the element's value, each checked
+// style or font name whose range holds the element's, and a text height the comparison finds
+// within its range, starts with the element's value. The chosen symbology on OK, null on
+// Cancel.
 std::unique_ptr<FeatureSymbology> ChooseRangeSymbology(const Feature& feature, const CString& tableName,
                                                        const SymbologyRecord* element, CWnd* parent = nullptr);

@@ -247,7 +247,8 @@ EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* enti
   return outcome;
 }
 
-// The comparison that decides a match, with the drawing's scale and the run's options.
+}  // namespace
+
 bool ConformsInMatchForm(const Symbology& symbology, const FeatureSymbology& feature, const Commands* commands) {
   DrawingScaleState& scaleState = GetDrawingScaleState();
   const double scale = scaleState.CurrentScale();
@@ -255,6 +256,8 @@ bool ConformsInMatchForm(const Symbology& symbology, const FeatureSymbology& fea
   const int useRanges = commands ? commands->state.allowRanges : 0;
   return symbology.CompareWithFeature(&feature, scale, alternatives, nullptr, useRanges, 0, nullptr, 1) == 1;
 }
+
+namespace {
 
 // The comparison that decides whether two unmatched symbologies are the same entry.
 bool ConformsInIdentityForm(const Symbology& symbology, const Feature& feature) {

@@ -197,6 +197,10 @@ void ClearUnmatchedSymbologyTable();
 // else the group's record is appended (shared, not copied) and its index returned.
 int InternUnmatchedSymbology(const ScanGroup& group);
 
+// The comparison that decides a match: the drawing's current scale and allowed scales, and the
+// commands' "Allow Ranges".
+bool ConformsInMatchForm(const Symbology& symbology, const FeatureSymbology& feature, const Commands* commands);
+
 // The same operations on the process-wide engine.
 bool LoadSessionFeatureTables(const std::vector<CString>& names, CString* failure = nullptr);
 bool HasSessionFeatureTables();

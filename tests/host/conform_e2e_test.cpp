@@ -1260,6 +1260,50 @@ TEST(ConformE2E, ConformByRangesKeepsAStyleNameOfTheElementThatLiesWithinTheRang
   EXPECT_EQ(nwtest::runPython(script, {(setup / "out/notes.dxf").string()}).out, "TEXT NOTES 5 2.5 ROMANS\n");
 }
 
+// The same for a text height within the height range "1.0-2.0,2.5": a text in the drawing's
+// Standard style keeps its height and takes the feature's style NOTES, where the change gave it
+// the feature's 2.5 too (5 at a drawing scale of 2). At that scale a text 3 high is 1.5 to the
+// range, and keeps its 3.
+TEST(ConformE2E, ConformByRangesKeepsATextHeightOfTheElementThatLiesWithinTheRange) {
+  const struct {
+    const char* height;
+    std::string scale;  // the steps of the drawing-scale window, before the conform
+    const char* shown;  // the height the ranges dialog starts at
+    const char* saved;
+  } cases[] = {{"1.5", "", "1.5000", "TEXT NOTES 5 1.5 NOTES\n"},
+               {"3", "window 4008\ncheck 4033\nset 4660 \"2\"\nclick 4043\nclose\n", "1.5000",
+                "TEXT NOTES 5 3.0 NOTES\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.height);
+    const nwtest::DefaultSetup setup;
+    const auto config = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_DRAWINGSCALE_USE_DEFAULT=2\n");
+    setup.standardsSql("UPDATE Table_Demo SET Extra_Info = 'range:active txheight 1.0-2.0,2.5;' "
+                       "WHERE Feature = 'Notes';");
+    const std::filesystem::path drawing = setup / "in/notes.dxf", script = setup / "notes.py";
+    std::filesystem::create_directories(drawing.parent_path());
+    nwtest::writeText(script, std::string("import sys, ezdxf\ndoc = ezdxf.new('R2018')\n"
+                                          "doc.layers.add('NOTES', color=5)\n"
+                                          "doc.modelspace().add_text('Hello', height=") +
+                                  c.height + ", dxfattribs={'layer': 'NOTES', 'color': 5, 'style': 'Standard'})\n"
+                                  "doc.saveas(sys.argv[1])\n");
+    ASSERT_EQ(nwtest::runPython(script, {drawing.string()}).exitCode, 0);
+    std::vector<std::string> args = {"-c", "QVSDBCONNECT"};
+    if (!c.scale.empty()) args.insert(args.end(), {"-c", "QVSDRAWINGSCALE"});
+    args.insert(args.end(), {"-c", "QVSCONFORM", "--save-as", (setup / "out").string(), drawing.string()});
+    const auto run = setup.host(args, setup.loginAnswers() + c.scale +
+                                          "window 4012\ncommand \"Scan criteria\"\nwindow 4028\ncheck 4088\n"
+                                          "window 4012\nclick 3\nwindow 4088\nclick IDCANCEL\n"
+                                          "window 4012\nclick 7\nwindow 235\nshow\nclick IDOK\n"
+                                          "window 4012\nshow\nclose\n");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find(std::string("4123 Edit \"") + c.shown + "\""), std::string::npos) << run.out;
+    nwtest::writeText(script, "import sys, ezdxf\nfor e in ezdxf.readfile(sys.argv[1]).modelspace():\n"
+                              "    print(e.dxftype(), e.dxf.layer, e.dxf.color, e.dxf.height, e.dxf.style)\n");
+    EXPECT_EQ(nwtest::runPython(script, {(setup / "out/notes.dxf").string()}).out, c.saved);
+  }
+}
+
 // The tools' "Add Features from DWG" while the feature table editor is open: the two features
 // made from a circle and a text reach the editor, whose save writes them into the standard (the
 // editor showed and saved the table without them, so they were lost while the tools said they
