@@ -251,10 +251,11 @@ void AcadUserManagerDialog::ShowPage(int index) {
     page = MakePage(index, this);
     page->Create(*page->dialogTemplate(), this);
     // Inside the tab control: 2 pixels in from its left edge and below its tab row.
+    auto* tabs = dynamic_cast<CTabCtrl*>(GetDlgItem(kPages));
     RECT tab{}, size{};
-    GetDlgItem(kPages)->GetWindowRect(&tab);
+    tabs->GetWindowRect(&tab);
     page->GetWindowRect(&size);
-    page->MoveWindow(tab.left + 2, tab.top + 22, size.right - size.left, size.bottom - size.top);
+    page->MoveWindow(tab.left + 2, tab.top + tabs->itemHeight() + 2, size.right - size.left, size.bottom - size.top);
     page->Show(SelectedUser(), Context());
   }
   page->ShowWindow(SW_SHOW);

@@ -8,8 +8,9 @@
 // would: the first shown tab moves as little as it takes, so a user reaches any tab. The row is
 // laid out where it is drawn, since only a drawing knows the font's widths.
 //
-// Every tab is one height (20 pixels unless set) and at least the minimum tab width wide; the
-// display area, where a page goes, lies 4 pixels inside the control's edges and under the row.
+// Every tab is one height (20 pixels unless set) and at least the minimum tab width wide (54
+// pixels unless set, as on Windows, where no text tab is narrower); the display area, where a
+// page goes, lies 4 pixels inside the control's edges and under the row.
 #pragma once
 
 #include <vector>
@@ -91,7 +92,7 @@ class CTabCtrl : public CWnd {
     int minTabWidth = kDefaultMinTabWidth;
   };
   static constexpr int kDefaultItemHeight = 20;
-  static constexpr int kDefaultMinTabWidth = 0;
+  static constexpr int kDefaultMinTabWidth = 54;
   static constexpr int kDisplayMargin = 4;  // the frame and the padding inside it
   bool valid(int index) const { return index >= 0 && index < GetItemCount(); }
   State state_;
