@@ -107,7 +107,9 @@ bool WriteCheckListFile(const CString& path, const std::vector<AcadCheckRecord>&
     }
   }
   nw::ResolvedPath resolved = nw::resolveForCreate(std::wstring_view(path));
-  return resolved && document.Save(nw::wideFromPath(resolved.path), true, XmlDocument::kUtf8File) == 1;
+  // A list made read-only is kept as it is, as on Windows, where the attribute stops every user.
+  return resolved && nw::whyNotWritable(resolved.path).empty() &&
+         document.Save(nw::wideFromPath(resolved.path), true, XmlDocument::kUtf8File) == 1;
 }
 
 bool IsIntegerText(const CString& text) {

@@ -21,8 +21,8 @@ inline constexpr int kMaxStoredValueBytes = 254;
 // read, holds no AutoCADSystemVariableCheck or leaves an element unclosed. A child a check
 // element lacks reads as empty (Importance "0").
 bool ReadCheckListFile(const CString& path, std::vector<AcadCheckRecord>& checks);
-// Writes the checks (importance as its number text) atomically. False when the path is empty
-// or the write fails.
+// Writes the checks (importance as its number text) atomically. False when the path is empty,
+// names a read-only file or a folder, or the write fails.
 bool WriteCheckListFile(const CString& path, const std::vector<AcadCheckRecord>& checks);
 
 // The stored forms of the two encodings above, and their decoding.

@@ -374,10 +374,10 @@ TEST(ReportWritesE2E, AReportSpecificationThatCannotBeSavedStaysEditedAndFailsTh
 }
 
 // The reports' own files made read-only after a first run wrote them: a run again over the
-// result file, a Save of the report specification, the block attribute report's output and the
-// custom report's saved results each replaced the file and ended as done. Each refuses it now,
-// as on Windows, where the attribute stops every user: the run fails naming the file, which stays
-// byte for byte with its mode.
+// result file, a Save of the report specification, the block attribute report's output, the
+// custom report's saved results and a Save of the system-variable check list over itself each
+// replaced the file and ended as done. Each refuses it now, as on Windows, where the attribute
+// stops every user: the run fails naming the file, which stays byte for byte with its mode.
 TEST(ReportWritesE2E, TheReportsOwnFilesMadeReadOnlyAreNotWrittenOver) {
   const nwtest::DefaultSetup setup;
   const fs::path drawing = setup.corpusCopy("colors.dxf");
@@ -405,6 +405,13 @@ TEST(ReportWritesE2E, TheReportsOwnFilesMadeReadOnlyAreNotWrittenOver) {
   const std::string weekly = setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" +
                              other.string() + "\"\nselect 4162 \"Open...\"\nfile \"" + rpt.string() +
                              "\"\ncheck 4148\nclick 4179\n";
+  const fs::path list = setup / "in/checks.xml";
+  // The check list's editor adding a check of that value and saving the list as `list`.
+  const auto listEdit = [&](const std::string& value) {
+    return setup.loginAnswers("admin") + "window 5464\nselect 4162 \"Open...\"\nfile \"" + rpt.string() +
+           "\"\nclick 5378\nwindow 5384\nclick 4208\nset 5391 \"DIMSCALE\"\nselect 5392 \"INT\"\nset 5394 \"" + value +
+           "\"\nselect 5393 \"<=\"\nselect 5395 \"Medium\"\nclick 5396\nclick IDOK\nfile \"" + list.string() + "\"\n";
+  };
   const std::vector<Case> cases = {
       {"report results", setup / "out/report.ccr", {}, "", "", "Cannot write the report results"},
       {"report specification", rpt, {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, weekly + "close\n",
@@ -418,6 +425,10 @@ TEST(ReportWritesE2E, TheReportsOwnFilesMadeReadOnlyAreNotWrittenOver) {
        customRun + (setup / "out/second.crs").string() + "\"\nwindow 5700\nclick 5757\nfile \"" + crr.string() +
            "\"\nmsgbox yes \"replace\"\nmsgbox ok \"cannot write\"\nmsgbox ok \"Cannot save file.\"\nclose\n",
        "the file is read-only"},
+      {"system variable check list", list, {"-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+       listEdit("12") + "window 5464\nclose\n",
+       listEdit("24") + "msgbox yes \"already exists\"\nmsgbox ok \"Can not write the file\"\nclose\nwindow 5464\nclose\n",
+       "Can not write the file \"" + list.string() + "\"."},
   };
   nwtest::writeText(rpt, WeeklyReport(setup, drawing));
   nwtest::writeText(other, WeeklyReport(setup, drawing));
