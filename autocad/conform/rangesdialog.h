@@ -13,8 +13,8 @@
 //
 // Choices of names come from the working drawing and from the standards of the feature table
 // SetFeature names (in draft mode also made GlobalCommands' current table); fonts from the
-// host's font list. Failures of a list
-// are shown in a box and leave the dialog usable. Main thread only.
+// host's font list. Failures of a list are shown in a box and leave the dialog usable. Main
+// thread only.
 #pragma once
 
 #include <memory>
