@@ -19,10 +19,12 @@ int mulDiv(int v, int by, int over) {
 
 int fontPixelHeight(WORD pointSize) { return mulDiv(pointSize, 96, 72); }
 
-DialogBaseUnits dialogBaseUnits(WORD pointSize) {
+DialogBaseUnits dialogBaseUnits(WORD pointSize) { return dialogBaseUnitsOfHeight(fontPixelHeight(pointSize)); }
+
+DialogBaseUnits dialogBaseUnitsOfHeight(int pixelHeight) {
   constexpr DialogBaseUnits kShellDlg8;
-  const int height = fontPixelHeight(pointSize), shellDlg8Height = fontPixelHeight(8);
-  return {mulDiv(kShellDlg8.x, height, shellDlg8Height), mulDiv(kShellDlg8.y, height, shellDlg8Height)};
+  const int shellDlg8Height = fontPixelHeight(8);
+  return {mulDiv(kShellDlg8.x, pixelHeight, shellDlg8Height), mulDiv(kShellDlg8.y, pixelHeight, shellDlg8Height)};
 }
 
 RECT dialogUnitsToPixels(short x, short y, short cx, short cy, DialogBaseUnits units) {

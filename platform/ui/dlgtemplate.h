@@ -64,6 +64,8 @@ int fontPixelHeight(WORD pointSize);
 
 // The base units of a template's font at `pointSize`, whatever its face (see above).
 DialogBaseUnits dialogBaseUnits(WORD pointSize);
+// The same for a font `pixelHeight` pixels high (a CFont's height).
+DialogBaseUnits dialogBaseUnitsOfHeight(int pixelHeight);
 
 // Dialog units to pixels with `units` (see above), "MS Shell Dlg" 8's unless given.
 RECT dialogUnitsToPixels(short x, short y, short cx, short cy, DialogBaseUnits units = {});

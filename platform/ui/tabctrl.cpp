@@ -1,6 +1,10 @@
 #include "platform/ui/tabctrl.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#include "platform/ui/dlgtemplate.h"
+#include "platform/ui/paintdc.h"
 
 #include "platform/ui/steps.h"
 
@@ -76,8 +80,16 @@ int CTabCtrl::SetCurSel(int index) {
   return old;
 }
 
+int CTabCtrl::itemHeight() const {
+  if (state_.itemHeight > 0) return state_.itemHeight;
+  const CFont* font = GetFont();
+  const int pixelHeight = font != nullptr && font->height != 0 ? std::abs(font->height) : nw::ui::fontPixelHeight(8);
+  // The text's line, a pixel of room above and below it and the padding under the raised tab.
+  return nw::ui::dialogBaseUnitsOfHeight(pixelHeight).y + 7;
+}
+
 SIZE CTabCtrl::SetItemSize(SIZE size) {
-  const SIZE old{0, state_.itemHeight};
+  const SIZE old{0, itemHeight()};
   if (size.cy > 0) state_.itemHeight = size.cy;
   return old;
 }
@@ -90,7 +102,7 @@ int CTabCtrl::SetMinTabWidth(int width) {
 
 void CTabCtrl::AdjustRect(BOOL larger, LPRECT rect) const {
   const int side = larger != FALSE ? -kDisplayMargin : kDisplayMargin;
-  const int top = larger != FALSE ? -(state_.itemHeight + kDisplayMargin) : state_.itemHeight + kDisplayMargin;
+  const int top = larger != FALSE ? -(itemHeight() + kDisplayMargin) : itemHeight() + kDisplayMargin;
   rect->left += side;
   rect->right -= side;
   rect->bottom -= side;

@@ -8,7 +8,8 @@
 // would: the first shown tab moves as little as it takes, so a user reaches any tab. The row is
 // laid out where it is drawn, since only a drawing knows the font's widths.
 //
-// Every tab is one height (20 pixels unless set) and at least the minimum tab width wide (54
+// Every tab is one height (unless set, the font's character height and 7 pixels: 20 for
+// "MS Shell Dlg" 8, as on Windows) and at least the minimum tab width wide (54
 // pixels unless set, as on Windows, where no text tab is narrower); the display area, where a
 // page goes, lies 4 pixels inside the control's edges and under the row.
 #pragma once
@@ -49,7 +50,7 @@ class CTabCtrl : public CWnd {
   // The tabs' height; the width counts for fixed-width tabs only (TCS_FIXEDWIDTH), which no
   // window here has, so it is not kept. Returns the size before.
   SIZE SetItemSize(SIZE size);
-  int itemHeight() const { return state_.itemHeight; }
+  int itemHeight() const;
   // The narrowest a tab is drawn, in pixels; -1 gives back the default. Returns the one before.
   int SetMinTabWidth(int width);
   int minTabWidth() const { return state_.minTabWidth; }
@@ -88,10 +89,9 @@ class CTabCtrl : public CWnd {
     std::vector<Item> items;
     int selected = -1;
     int firstShown = 0;
-    int itemHeight = kDefaultItemHeight;
+    int itemHeight = 0;  // 0: the font's
     int minTabWidth = kDefaultMinTabWidth;
   };
-  static constexpr int kDefaultItemHeight = 20;
   static constexpr int kDefaultMinTabWidth = 54;
   static constexpr int kDisplayMargin = 4;  // the frame and the padding inside it
   bool valid(int index) const { return index >= 0 && index < GetItemCount(); }
