@@ -1761,8 +1761,10 @@ TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
 // "nan" and "inf" read as numbers but are no value: typed into the hatch angle (a plain number),
 // the hatch scale (a distance) or the block angle (an angle) of the type tab, or set as the text
 // height of Multi Edit Symbology, they are refused, and the feature keeps its value (before,
-// "hatch_angle nan" and "active txheight nan" were saved).
-TEST(FeatureTableEditorE2E, NumberFieldsRefuseNanAndInfinity) {
+// "hatch_angle nan" and "active txheight nan" were saved). So are values nothing can be drafted
+// with: a negative text height, a linetype or hatch scale of 0 or less and a block scale of 0 (a
+// negative one mirrors the block) (before, "active txheight -5" and "hatch_scale -2" were saved).
+TEST(FeatureTableEditorE2E, NumberFieldsRefuseWhatIsNoUsableValue) {
   struct Case {
     const char* feature;
     std::string steps;  // after the feature is selected
@@ -1774,6 +1776,12 @@ TEST(FeatureTableEditorE2E, NumberFieldsRefuseNanAndInfinity) {
   const Case cases[] = {{"Concrete", typeTab("4815", "nan")},
                         {"Concrete", typeTab("4817", "inf")},
                         {"Valves", typeTab("4216", "-inf")},
+                        {"Notes", typeTab("4140", "-5")},
+                        {"Notes", typeTab("4140", "1e400")},
+                        {"Boundaries", typeTab("4164", "0")},
+                        {"Concrete", typeTab("4817", "-2")},
+                        {"Valves", typeTab("4169", "0")},
+                        {"Valves", typeTab("4218", "0")},
                         {"Notes", "command 40059\nwindow 215\nclick 4190 6 1\nselect 4901 \"Set Value\"\nkey 4901 RETURN\n"
                                   "window 4336\nset 4496 \"nan\"\nclick IDOK\nmsgbox ok \"Invalid input!!!\"\nwindow 215\n"
                                   "click IDOK\nwindow 4020\n"}};
