@@ -815,6 +815,29 @@ TEST(FeatureTableEditorE2E, ACopiedGroupKeepsItsChildrenInTheTreesOrder) {
   }
 }
 
+// Features cut or copied before a save are pasted after it: the save rebuilds the tree and
+// renumbers the features, and the marks follow them (before, Paste found nothing marked and did
+// nothing, so the second save kept the table as it was).
+TEST(FeatureTableEditorE2E, FeaturesCutOrCopiedBeforeASaveArePastedAfterIt) {
+  const std::string save = "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\n";
+  struct Case {
+    const char* mark;    // Copy or Cut
+    const char* stored;  // the features in Id order after the paste is saved
+  };
+  const Case cases[] = {{"57634", "Demo\nLines on 0\nTexts on 0\nWalls\nBoundaries\nNotes\nWalls\nConcrete\nValves\n"},
+                        {"57635", "Demo\nLines on 0\nTexts on 0\nBoundaries\nNotes\nWalls\nConcrete\nValves\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    const nwtest::DefaultSetup setup;
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        editorAnswers(setup, std::string("select 4052 \"Demo\" \"Walls\"\ncommand ") + c.mark + "\n" + save +
+                                 "select 4052 \"Demo\" \"Notes\"\ncommand 40029\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Feature FROM Table_Demo ORDER BY Id;"), c.stored);
+  }
+}
+
 // A group whose children a drag put in another order than their Ids', exported to a dictionary
 // file unsaved, whole or as the selection, and imported into another table: the imported group
 // holds its children in the order the tree showed (the file took the Ids' order); a feature
