@@ -237,13 +237,13 @@ NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, LinearFeaturePage<Tab>);
 const Option kFrameOptions[] = {
     {Tab::kTextStyleCheck, bCheckTextStyle, Tab::kTextStyleCombo, OptionValue::kStyleCombo,
      TextField{[](SymbologyRecord& r) { return std::span<wchar_t>(r.elm.text.cTextStyleNameA); }}, true, 0},
-    {Tab::kTextHeightCheck, bCheckTextHeight, Tab::kTextHeight, OptionValue::kNumber,
+    {Tab::kTextHeightCheck, bCheckTextHeight, Tab::kTextHeight, OptionValue::kSize,
      DoubleField{[](SymbologyRecord& r) -> double& { return r.elm.text.dFontSizeY; }}, true, 0},
-    {Tab::kTextWidthCheck, bCheckTextWidth, Tab::kTextWidth, OptionValue::kNumber,
+    {Tab::kTextWidthCheck, bCheckTextWidth, Tab::kTextWidth, OptionValue::kSize,
      DoubleField{[](SymbologyRecord& r) -> double& { return r.elm.text.dFontSizeX; }}, true, 0},
     {Tab::kFontCheck, bCheckFont, Tab::kFontCombo, OptionValue::kFontCombo,
      TextField{[](SymbologyRecord& r) { return std::span<wchar_t>(r.elm.text.cFontNameA); }}, true, 0},
-    {Tab::kLinetypeScaleCheck, bCheckLineStyleScale, Tab::kLinetypeScale, OptionValue::kNumber,
+    {Tab::kLinetypeScaleCheck, bCheckLineStyleScale, Tab::kLinetypeScale, OptionValue::kScale,
      DoubleField{[](SymbologyRecord& r) -> double& { return r.elm.props.dUDLScale; }}, true, 0},
     {Tab::kMlineStyleCheck, bCheckMlineStyle, Tab::kMlineStyleCombo, OptionValue::kExactCombo,
      TextField{[](SymbologyRecord& r) { return std::span<wchar_t>(r.elm.linear.cMlineStyleNameA); }}, false, 0},
@@ -461,6 +461,8 @@ void FTEOptionsTabSpec::ShowOptionValue(const Option& option) {
     case OptionValue::kNone:
       break;
     case OptionValue::kNumber:
+    case OptionValue::kSize:
+    case OptionValue::kScale:
     case OptionValue::kPlainNumber: {
       control->SetWindowText(ShownNumber(std::get<DoubleField>(option.field)(record)).GetString());
       break;
@@ -717,7 +719,7 @@ void FTEOptionsTabSpec::KeepBlockNameInStep() {
 
 // Changes ---------------------------------------------------------------------------------------
 
-bool FTEOptionsTabSpec::CommitNumber(int editId, double& field, bool angle) {
+bool FTEOptionsTabSpec::CommitNumber(int editId, double& field, bool angle, Takes takes) {
   CEdit& edit = *Edit(editId);
   const bool modified = marks_.Take(editId);
   const CString text = TrimmedWindowText(edit);
@@ -727,7 +729,10 @@ bool FTEOptionsTabSpec::CommitNumber(int editId, double& field, bool angle) {
     return true;
   }
   double value = 0;
-  if (!(angle ? ReadAngleDegrees(text, value) : ReadDistanceText(text, value))) {
+  const bool read = angle ? ReadAngleDegrees(text, value) : ReadDistanceText(text, value);
+  const bool taken = takes == Takes::kAny || (takes == Takes::kNotNegative && value >= 0) ||
+                     (takes == Takes::kPositive && value > 0) || (takes == Takes::kNotZero && value != 0);
+  if (!read || !taken) {
     WarnInvalidNumber(*this, edit);
     return false;
   }
@@ -791,8 +796,8 @@ void FTEOptionsTabSpec::OnClicked(UINT control) {
           }
           marks_.MarkAlways(edit);
         }
-        const bool y = CommitNumber(kScaleY, cell.dCellScaleY, false);
-        const bool z = CommitNumber(kScaleZ, cell.dCellScaleZ, false);
+        const bool y = CommitNumber(kScaleY, cell.dCellScaleY, false, Takes::kNotZero);
+        const bool z = CommitNumber(kScaleZ, cell.dCellScaleZ, false, Takes::kNotZero);
         if (y || z) {
           Regenerate();
           Notify(1);
@@ -908,7 +913,7 @@ void FTEOptionsTabSpec::OnEditKillFocus(UINT control) {
     case kScaleX: {
       if (!marks_.Take(id)) return;
       marks_.MarkAlways(id);
-      if (!CommitNumber(id, cell.dCellScaleX, false)) return;
+      if (!CommitNumber(id, cell.dCellScaleX, false, Takes::kNotZero)) return;
       if (Checked(kUniformScaleCheck)) cell.dCellScaleY = cell.dCellScaleZ = cell.dCellScaleX;
       Regenerate();
       Notify(1);
@@ -917,20 +922,24 @@ void FTEOptionsTabSpec::OnEditKillFocus(UINT control) {
     }
     case kScaleY:
     case kScaleZ:
-      if (!CommitNumber(id, id == kScaleY ? cell.dCellScaleY : cell.dCellScaleZ, false)) return;
+      if (!CommitNumber(id, id == kScaleY ? cell.dCellScaleY : cell.dCellScaleZ, false, Takes::kNotZero)) return;
       break;
     case kBlockAngle:
-      if (!CommitNumber(id, cell.dCellAngle, true)) return;
+      if (!CommitNumber(id, cell.dCellAngle, true, Takes::kAny)) return;
       break;
     default: {
       const Option* option = OptionOfValue(id);
       if (option == nullptr) return;
       double& field = std::get<DoubleField>(option->field)(feature_->Symbology.rec);
-      if (option->kind == OptionValue::kPlainNumber) {
-        if (!CommitHatchAngle(id, field)) return;
-      } else if (option->kind != OptionValue::kNumber || !CommitNumber(id, field, false)) {
-        return;
+      bool stored = false;
+      switch (option->kind) {
+        case OptionValue::kPlainNumber: stored = CommitHatchAngle(id, field); break;
+        case OptionValue::kNumber: stored = CommitNumber(id, field, false, Takes::kAny); break;
+        case OptionValue::kSize: stored = CommitNumber(id, field, false, Takes::kNotNegative); break;
+        case OptionValue::kScale: stored = CommitNumber(id, field, false, Takes::kPositive); break;
+        default: break;
       }
+      if (!stored) return;
       break;
     }
   }

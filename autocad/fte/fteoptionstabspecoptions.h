@@ -14,6 +14,8 @@
 enum class OptionValue {
   kNone,         // the flag is the option
   kNumber,       // numeric edit, read in the drawing's units
+  kSize,         // numeric edit as kNumber; a negative value is refused
+  kScale,        // numeric edit as kNumber; a value of 0 or less is refused
   kPlainNumber,  // plain edit, a decimal number as a whole
   kStyleCombo,   // editable combo: the first entry beginning with a name not empty; typing is stored too
   kFontCombo,    // editable combo: as kStyleCombo; only a selection is stored

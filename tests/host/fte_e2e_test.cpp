@@ -815,6 +815,29 @@ TEST(FeatureTableEditorE2E, ACopiedGroupKeepsItsChildrenInTheTreesOrder) {
   }
 }
 
+// Features cut or copied before a save are pasted after it: the save rebuilds the tree and
+// renumbers the features, and the marks follow them (before, Paste found nothing marked and did
+// nothing, so the second save kept the table as it was).
+TEST(FeatureTableEditorE2E, FeaturesCutOrCopiedBeforeASaveArePastedAfterIt) {
+  const std::string save = "command 40022\nwindow 4090\nclick IDOK\nwindow 4020\n";
+  struct Case {
+    const char* mark;    // Copy or Cut
+    const char* stored;  // the features in Id order after the paste is saved
+  };
+  const Case cases[] = {{"57634", "Demo\nLines on 0\nTexts on 0\nWalls\nBoundaries\nNotes\nWalls\nConcrete\nValves\n"},
+                        {"57635", "Demo\nLines on 0\nTexts on 0\nBoundaries\nNotes\nWalls\nConcrete\nValves\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mark);
+    const nwtest::DefaultSetup setup;
+    const auto result = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+        editorAnswers(setup, std::string("select 4052 \"Demo\" \"Walls\"\ncommand ") + c.mark + "\n" + save +
+                                 "select 4052 \"Demo\" \"Notes\"\ncommand 40029\n"));
+    ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+    EXPECT_EQ(setup.standardsSql("SELECT Feature FROM Table_Demo ORDER BY Id;"), c.stored);
+  }
+}
+
 // A group whose children a drag put in another order than their Ids', exported to a dictionary
 // file unsaved, whole or as the selection, and imported into another table: the imported group
 // holds its children in the order the tree showed (the file took the Ids' order); a feature
@@ -1761,8 +1784,10 @@ TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
 // "nan" and "inf" read as numbers but are no value: typed into the hatch angle (a plain number),
 // the hatch scale (a distance) or the block angle (an angle) of the type tab, or set as the text
 // height of Multi Edit Symbology, they are refused, and the feature keeps its value (before,
-// "hatch_angle nan" and "active txheight nan" were saved).
-TEST(FeatureTableEditorE2E, NumberFieldsRefuseNanAndInfinity) {
+// "hatch_angle nan" and "active txheight nan" were saved). So are values nothing can be drafted
+// with: a negative text height, a linetype or hatch scale of 0 or less and a block scale of 0 (a
+// negative one mirrors the block) (before, "active txheight -5" and "hatch_scale -2" were saved).
+TEST(FeatureTableEditorE2E, NumberFieldsRefuseWhatIsNoUsableValue) {
   struct Case {
     const char* feature;
     std::string steps;  // after the feature is selected
@@ -1774,6 +1799,12 @@ TEST(FeatureTableEditorE2E, NumberFieldsRefuseNanAndInfinity) {
   const Case cases[] = {{"Concrete", typeTab("4815", "nan")},
                         {"Concrete", typeTab("4817", "inf")},
                         {"Valves", typeTab("4216", "-inf")},
+                        {"Notes", typeTab("4140", "-5")},
+                        {"Notes", typeTab("4140", "1e400")},
+                        {"Boundaries", typeTab("4164", "0")},
+                        {"Concrete", typeTab("4817", "-2")},
+                        {"Valves", typeTab("4169", "0")},
+                        {"Valves", typeTab("4218", "0")},
                         {"Notes", "command 40059\nwindow 215\nclick 4190 6 1\nselect 4901 \"Set Value\"\nkey 4901 RETURN\n"
                                   "window 4336\nset 4496 \"nan\"\nclick IDOK\nmsgbox ok \"Invalid input!!!\"\nwindow 215\n"
                                   "click IDOK\nwindow 4020\n"}};

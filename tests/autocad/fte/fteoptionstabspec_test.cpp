@@ -112,6 +112,8 @@ TEST_F(SpecPage, AZeroBlockScaleReadsAsOneWhileMirroredScalesAndNegativeAnglesSt
   EXPECT_EQ(cell.dCellScaleX, 2.5);
   EXPECT_EQ(cell.dCellScaleY, 2.5);
   EXPECT_EQ(cell.dCellScaleZ, 2.5);
+  Enter(Spec(), Spec::kScaleX, L"-2");
+  EXPECT_EQ(cell.dCellScaleX, -2.0) << "a typed mirror is stored too";
 }
 
 TEST_F(SpecPage, NumbersThatDoNotReadAreRefused) {
