@@ -42,8 +42,9 @@ class BlockLibraryEntry {
   bool HashAllBlocks(AcDbDatabase* database);
   // Reads the library drawing and hashes it; false when it cannot be read.
   bool BuildFromLibrary(const CString& libraryPath);
-  // Takes the cache file of the library; false when it is missing, unreadable, dated otherwise
-  // than the library, or made for another library whose path gives the same file name.
+  // Takes the cache file of the library; false when it is missing, unreadable, not whole (a
+  // damaged file), dated otherwise than the library, or made for another library whose path
+  // gives the same file name.
   bool LoadFile(const CString& cacheFilePath, const CString& libraryPath);
   // Writes the cache file, dated as the library was when read; false (after the message box "Can not open/create file %s !!!") when
   // it cannot be written.
