@@ -91,6 +91,9 @@ void BlockLibraryEntry::Clear() {
 
 const BlockChecksum* BlockLibraryEntry::GetBlockDigest(const CString& blockName, bool compute, AcDbDatabase* database) {
   if (const auto known = digests.find(blockName); known != digests.end()) return known->second.get();
+  // Block names know no case: "valve" in a drawing is the library's "VALVE".
+  for (const auto& [name, digest] : digests)
+    if (name.CompareNoCase(blockName) == 0) return digest.get();
   if (!compute || !database) return nullptr;
   const AcDbObjectId id = BlockId(database, blockName);
   if (id.isNull()) return nullptr;
@@ -98,6 +101,10 @@ const BlockChecksum* BlockLibraryEntry::GetBlockDigest(const CString& blockName,
   if (record.open(id, AcDb::kForRead) != Acad::eOk) return nullptr;
   auto digest = std::make_unique<BlockChecksum>(ComputeBlockChecksum(record.get(), database));
   return (digests[blockName] = std::move(digest)).get();
+}
+
+void BlockLibraryEntry::ForgetBlockDigest(const CString& blockName) {
+  std::erase_if(digests, [&](const auto& entry) { return entry.first.CompareNoCase(blockName) == 0; });
 }
 
 bool BlockLibraryEntry::HashAllBlocks(AcDbDatabase* database) {

@@ -216,6 +216,34 @@ TEST(LibraryBlocksE2E, ADamagedChecksumCacheFileIsMadeAgainFromTheLibrary) {
   }
 }
 
+// A drawing whose valve block is named "valve", the library's "VALVE" (block names know no case):
+// the definitions are the same, so the valve conforms, cached checksums or not; against another
+// library's VALVE it does not.
+TEST(LibraryBlocksE2E, ABlockNamedInOtherLettersThanItsLibrarysIsComparedWithIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drafted = DraftedValve(setup);
+  const fs::path drawing = setup / "in/lower.dxf";
+  const fs::path script = setup / "lower.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "doc.blocks.rename_block('VALVE', 'valve')\n"
+                            "for insert in doc.modelspace().query('INSERT[name==\"VALVE\"]'):\n"
+                            "    insert.dxf.name = 'valve'\n"
+                            "doc.saveas(sys.argv[2])\n");
+  const auto lowered = nwtest::runPython(script, {drafted.string(), drawing.string()});
+  ASSERT_EQ(lowered.exitCode, 0) << lowered.out << lowered.err;
+  const fs::path library = setup / "in/libs/pipes.dxf";
+  fs::create_directories(library.parent_path());
+  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", library);
+  CheckValvesAgainst(setup, "DemoBlocks", library);
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
+  // Another library's VALVE still differs.
+  const fs::path other = setup / "in/libs/other.dxf";
+  OtherValveLibrary(setup, other);
+  CheckValvesAgainst(setup, library.string(), other);
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "0 of 1");
+}
+
 // The drafting palette's picture of the Valves row, the library's VALVE: the palette as first shown
 // (a PNG of the window), with the pictures cached in the client's folder or not.
 std::string PaletteSnapshot(const nwtest::DefaultSetup& setup, const fs::path& drawing, const std::string& name) {
