@@ -36,6 +36,8 @@ struct ConformServices {
   std::function<void()> verifyWatermarks;
   // Watches for the end of the record's drafting command from now on, for no feature.
   std::function<void(const FeatureSymbology& record)> armDraftingTracker;
+  // Forgets the armed record when its drafting command was never sent.
+  std::function<void()> disarmDraftingTracker;
   // The drafting cursor shows the bitmap of that path.
   std::function<void(const CString& bitmapPath)> setDraftingCursor;
   // The Select Block dialog on the library with its scale controls preset from the arguments;

@@ -250,7 +250,10 @@ void CAcadRangesDialog::SetFeature(const Feature* feature, const CString& tableN
   working_.Commands = &GlobalCommands;
   working_.IsBound = 1;
   if (const auto& arm = GetConformServices().armDraftingTracker) arm(working_.Symbology);
-  working_.DraftOrApplyToSelection(true);
+  if (!working_.DraftOrApplyToSelection(true)) {
+    if (const auto& disarm = GetConformServices().disarmDraftingTracker) disarm();
+    return;
+  }
   UpdateDraftCursor();
 }
 
@@ -572,7 +575,10 @@ void CAcadRangesDialog::ApplySelection() {
   ReadControls();
   if (mode_ != kDraftMode) return;
   if (const auto& arm = GetConformServices().armDraftingTracker) arm(working_.Symbology);
-  working_.DraftOrApplyToSelection(false);
+  if (!working_.DraftOrApplyToSelection(false)) {
+    if (const auto& disarm = GetConformServices().disarmDraftingTracker) disarm();
+    return;
+  }
   UpdateDraftCursor();
 }
 

@@ -78,7 +78,7 @@ bool Feature::ApplyToEntities(const AcDbObjectIdArray& ids) const {
   }
 }
 
-void Feature::DraftOrApplyToSelection(bool ask) {
+bool Feature::DraftOrApplyToSelection(bool ask) {
   ICommands* const commands = HostCommandsOf(*this);
   const std::vector<AcDbObjectId> picked = AcadGfxGetCurrentSelectionSet();
   const AcDbObjectIdArray selected(picked.begin(), picked.end());
@@ -91,20 +91,20 @@ void Feature::DraftOrApplyToSelection(bool ask) {
           L"(command \"dimstyle\" \"restore\" " + nw::lisp::quoteString(std::wstring_view(leaderStyle)) + L")\n";
       commands->SendCommandString(CString(restore.c_str()));
     }
-    RunKeyins();
-    return;
+    return RunKeyins();
   }
   const AcDbObjectIdArray compatible = FilterCompatibleEntities(selected);
   CString message;
   if (compatible.empty()) {
     message.Format(L"None of selected elements(%d) is compatible with choosen feature!!!", selected.length());
     MessageBoxW(nullptr, message, L"Normwright", MB_OK);
-    return;
+    return false;
   }
   if (ask) {
     message.Format(L"Do you want to apply feature attributes to selected elements(%d) ?", compatible.length());
-    if (MessageBoxW(nullptr, message, L"Normwright", MB_YESNO) != IDYES) return;
+    if (MessageBoxW(nullptr, message, L"Normwright", MB_YESNO) != IDYES) return false;
   }
   ApplyToEntities(compatible);
   acDocManager->sendStringToExecute(acDocManager->curDocument(), L"(command \"_regenall\")\n", true, true, true);
+  return false;
 }

@@ -32,9 +32,9 @@ int Feature::EnsureStyleForKeyin(const CString& keyword, const CString& value) {
   return 1;
 }
 
-void Feature::RunKeyins() {
+bool Feature::RunKeyins() {
   ICommands* const commands = HostCommandsOf(*this);
-  if (!commands) return;
+  if (!commands) return false;
   LayerCreationCancelled = false;
   ForgetSentMappingLines();
   KeyinWalk walk(*commands, Keyins);
@@ -54,6 +54,7 @@ void Feature::RunKeyins() {
     commands->SendCommandString(kEscape);
     commands->RunCommandFormat(command, resolved->value);
   }
+  return !LayerCreationCancelled;
 }
 
 CString Feature::GetKeyinsDisplayText() {

@@ -115,6 +115,7 @@ void ConnectWindowServices() {
   conform.armDraftingTracker = [](const FeatureSymbology& record) {
     GlobalDraftingTracker.Arm(record, nullptr, nullptr);
   };
+  conform.disarmDraftingTracker = [] { GlobalDraftingTracker.Disarm(); };
   conform.setDraftingCursor = [](const CString& bitmapPath) { GlobalDraftingTracker.SetFeatureCursor(bitmapPath); };
   conform.verifyWatermarks = [] { doVerifyWatermark(false, false); };
   conform.runDrawingScale = [](CWnd* parent) {

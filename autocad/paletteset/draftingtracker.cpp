@@ -115,6 +115,13 @@ void DraftingCommandTracker::StopWatchingWatermarkInsert() {
   state_ = State::Idle;
 }
 
+void DraftingCommandTracker::Disarm() {
+  *featureRecord_ = FeatureSymbology();
+  featureCommandStarted_ = false;
+  RestoreCursor();
+  if (watchedCommand_.IsEmpty()) state_ = State::Idle;
+}
+
 void DraftingCommandTracker::OnCommandStart(const CString& commandName) {
   if (state_ != State::Watching) return;
   const CString command = FeatureCommand(*featureRecord_);

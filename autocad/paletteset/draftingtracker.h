@@ -47,6 +47,10 @@ class DraftingCommandTracker {
   // Watches for the end of the record's drafting command from now on. With a feature and its
   // table, a non-block feature shows its icon, or else its picture, as the cursor. True.
   bool Arm(const FeatureSymbology& record, const Feature* feature, const FeatureTable* table);
+  // Forgets the armed feature when its drafting command was never sent (drafting stopped before
+  // it, or the feature went to a selection), so no later command of that name takes the feature;
+  // a watched "-insert" stays watched.
+  void Disarm();
   // A command starts: the armed feature's command is then the one whose end counts.
   void OnCommandStart(const CString& commandName);
   // A command ended ("EXECUTED"), was cancelled ("CANCEL") or failed ("FAILED"). True when a

@@ -211,7 +211,7 @@ void CMyPaletteSet::DraftFeature(const PaletteFeatureItem& item) {
   GlobalCommands.currentTableName = item.tableName;
   feature->Commands = &GlobalCommands;
   feature->IsBound = 1;
-  feature->DraftOrApplyToSelection(true);
+  if (!feature->DraftOrApplyToSelection(true)) GlobalDraftingTracker.Disarm();
 }
 
 void CMyPaletteSet::ReleaseContents() {

@@ -1,5 +1,6 @@
 #include "autocad/scan/blocklibrarycache.h"
 
+#include <optional>
 #include <string>
 
 #include "autocad/common/acadgfxsupport.h"
@@ -19,18 +20,50 @@
 
 namespace {
 
-// An unsigned 32-bit decimal number; 0 for any other text.
-DWORD ReadWord(CString text) {
+// An unsigned 32-bit decimal number; none for any other text.
+std::optional<DWORD> ReadWord(CString text) {
   text.Trim();
-  if (text.IsEmpty()) return 0;
+  if (text.IsEmpty()) return std::nullopt;
   std::uint64_t value = 0;
   for (int i = 0; i < text.GetLength(); ++i) {
     const wchar_t c = text[i];
-    if (c < L'0' || c > L'9') return 0;
+    if (c < L'0' || c > L'9') return std::nullopt;
     value = value * 10 + static_cast<std::uint64_t>(c - L'0');
-    if (value > 0xFFFFFFFFull) return 0;
+    if (value > 0xFFFFFFFFull) return std::nullopt;
   }
   return static_cast<DWORD>(value);
+}
+
+std::size_t CountOf(const std::wstring& text, const std::wstring& part) {
+  std::size_t count = 0;
+  for (auto at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size())) ++count;
+  return count;
+}
+
+// The checksums a cache file's text holds by block name; none when the text is not whole (cut
+// short, an entry broken or missing its name, a checksum word that is no number), as a damaged
+// file would give: its checksums are then not used.
+std::optional<std::map<CString, std::unique_ptr<BlockChecksum>>> ReadCachedDigests(const std::wstring& whole) {
+  if (CountOf(whole, L"<Data>") != 1 || CountOf(whole, L"</Data>") != 1) return std::nullopt;
+  const std::wstring data = GetTaggedValue(whole, L"Data");
+  const std::vector<std::wstring> entries = GetTaggedValues(data, L"BlockData");
+  if (entries.size() != CountOf(data, L"<BlockData>") || entries.size() != CountOf(data, L"</BlockData>"))
+    return std::nullopt;
+  std::map<CString, std::unique_ptr<BlockChecksum>> digests;
+  for (const std::wstring& entry : entries) {
+    const CString name = GetTaggedValue(entry, L"BlockName").c_str();
+    std::vector<CString> words;
+    SplitString(GetTaggedValue(entry, L"BlockHash").c_str(), L",", words);
+    auto digest = std::make_unique<BlockChecksum>();
+    if (name.IsEmpty() || words.size() != digest->size()) return std::nullopt;
+    for (std::size_t i = 0; i < digest->size(); ++i) {
+      const std::optional<DWORD> word = ReadWord(words[i]);
+      if (!word) return std::nullopt;
+      (*digest)[i] = *word;
+    }
+    digests[name] = std::move(digest);
+  }
+  return digests;
 }
 
 CString AfterLastSeparator(const CString& path) { return GetPathFileName(path); }
@@ -58,6 +91,9 @@ void BlockLibraryEntry::Clear() {
 
 const BlockChecksum* BlockLibraryEntry::GetBlockDigest(const CString& blockName, bool compute, AcDbDatabase* database) {
   if (const auto known = digests.find(blockName); known != digests.end()) return known->second.get();
+  // Block names know no case: "valve" in a drawing is the library's "VALVE".
+  for (const auto& [name, digest] : digests)
+    if (name.CompareNoCase(blockName) == 0) return digest.get();
   if (!compute || !database) return nullptr;
   const AcDbObjectId id = BlockId(database, blockName);
   if (id.isNull()) return nullptr;
@@ -65,6 +101,10 @@ const BlockChecksum* BlockLibraryEntry::GetBlockDigest(const CString& blockName,
   if (record.open(id, AcDb::kForRead) != Acad::eOk) return nullptr;
   auto digest = std::make_unique<BlockChecksum>(ComputeBlockChecksum(record.get(), database));
   return (digests[blockName] = std::move(digest)).get();
+}
+
+void BlockLibraryEntry::ForgetBlockDigest(const CString& blockName) {
+  std::erase_if(digests, [&](const auto& entry) { return entry.first.CompareNoCase(blockName) == 0; });
 }
 
 bool BlockLibraryEntry::HashAllBlocks(AcDbDatabase* database) {
@@ -105,27 +145,20 @@ bool BlockLibraryEntry::LoadFile(const CString& cacheFilePath, const CString& li
   const CString library = GetTaggedValue(whole, L"FullDwgLibFileName").c_str();
   // Paths that differ only in the characters the file name replaces share the file.
   if (library != libraryPath) return false;
-  const DWORD storedStamp = ReadWord(GetTaggedValue(whole, L"CacheTimestampMs").c_str());
+  const DWORD storedStamp = ReadWord(GetTaggedValue(whole, L"CacheTimestampMs").c_str()).value_or(0);
   if (GetFileMonthClockMs(library) == 0) return false;
   // The file times decide, not the month clock, which starts again every month: the cache file
   // is given its library's date when written (SaveFile).
   const auto libraryTime = GetFileWriteTime(library);
   const auto cacheTime = GetFileWriteTime(cacheFilePath);
   if (!libraryTime || !cacheTime || *libraryTime != *cacheTime) return false;
-  digests.clear();
+  auto cached = ReadCachedDigests(whole);
+  if (!cached) return false;
+  digests = std::move(*cached);
   stamp = storedStamp;
   fullFileName = library;
   fileName = AfterLastSeparator(library);
   libraryWritten = *libraryTime;
-  for (const std::wstring& data : GetTaggedValues(whole, L"BlockData")) {
-    if (data.empty()) break;
-    const CString name = GetTaggedValue(data, L"BlockName").c_str();
-    std::vector<CString> words;
-    SplitString(GetTaggedValue(data, L"BlockHash").c_str(), L",", words);
-    auto digest = std::make_unique<BlockChecksum>();
-    for (std::size_t i = 0; i < digest->size(); ++i) (*digest)[i] = i < words.size() ? ReadWord(words[i]) : 0;
-    digests[name] = std::move(digest);
-  }
   return true;
 }
 

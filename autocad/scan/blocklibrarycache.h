@@ -34,16 +34,18 @@ class AcDbBlockTable;
 
 class BlockLibraryEntry {
  public:
-  // The digest of the block; when there is none and computing is allowed with a database, the
-  // block's definition there is hashed and kept. Null when neither gives one.
+  // The digest of the block (its name in any case); when there is none and computing is allowed
+  // with a database, the block's definition there is hashed and kept. Null when neither gives one.
   const BlockChecksum* GetBlockDigest(const CString& blockName, bool compute, AcDbDatabase* database);
-  void ForgetBlockDigest(const CString& blockName) { digests.erase(blockName); }
+  // Forgets the block's digest, kept under its name in any case.
+  void ForgetBlockDigest(const CString& blockName);
   // Hashes every named block of the database; false when its block table cannot be walked.
   bool HashAllBlocks(AcDbDatabase* database);
   // Reads the library drawing and hashes it; false when it cannot be read.
   bool BuildFromLibrary(const CString& libraryPath);
-  // Takes the cache file of the library; false when it is missing, unreadable, dated otherwise
-  // than the library, or made for another library whose path gives the same file name.
+  // Takes the cache file of the library; false when it is missing, unreadable, not whole (a
+  // damaged file), dated otherwise than the library, or made for another library whose path
+  // gives the same file name.
   bool LoadFile(const CString& cacheFilePath, const CString& libraryPath);
   // Writes the cache file, dated as the library was when read; false (after the message box "Can not open/create file %s !!!") when
   // it cannot be written.

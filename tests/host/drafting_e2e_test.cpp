@@ -541,4 +541,28 @@ TEST(Drafting, AMultileaderFeatureGivesItsArrowheadToTheMultileaderItDrewOnly) {
   }
 }
 
+// A multileader feature whose drafting stops before its command (the box for a layer the
+// standard does not define answered Cancel): the multileader the drafter then draws with the
+// host's own command is left as the host made it.
+TEST(Drafting, AMultileaderFeatureStoppedBeforeItsCommandGivesNothingToTheDraftersOwn) {
+  const nwtest::DefaultSetup setup;
+  setup.standardsSql("INSERT INTO Table_Demo VALUES('Callouts','',2,72,8,0,'72',258,'','',"
+                     "'active level UNDEFINED;active color 5;mlead_lead_arrow _Dot;place multileader','','','','');");
+  const fs::path script = setup / "arrows.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "for leader in doc.modelspace().query('MULTILEADER'):\n"
+                            "    arrow = doc.entitydb.get(leader.dxf.get('arrow_head_handle', '0'))\n"
+                            "    print(leader.dxf.layer, arrow.dxf.name if arrow else None)\n");
+  const std::vector<std::string> args = {setup.newDrawing("drafted.dxf").string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAFT",
+                                         "-c", "_mleader", "--save-as", (setup / "out").string()};
+  const std::string answers =
+      draftingAnswers(setup, {"click IDOK 7\nmsgbox cancel \"Could not find a definition for the layer\"\n"}) +
+      "wait 600\nprompt \"20,0\"\nprompt \"25,5\"\nprompt \"Own\"\nprompt \"\"\n";
+  const auto result = setup.host(args, answers);
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(nwtest::runPython(script, {(setup / "out/drafted.dxf").string()}).out, "0 None\n");
+  const auto audit = nwtest::dxfAudit(setup / "out/drafted.dxf");
+  EXPECT_EQ(audit.exitCode, 0) << audit.out;
+}
+
 }  // namespace

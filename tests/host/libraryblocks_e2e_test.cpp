@@ -4,6 +4,7 @@
 // of its inserts), and the saved drawing reads back, with ezdxf and with nwhost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -167,6 +168,79 @@ TEST(LibraryBlocksE2E, ALibraryReplacedByAnOlderFileIsComparedAnew) {
   CheckValvesAgainst(setup, "DemoBlocks", library);
   EXPECT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
   fs::rename(replacement, library);
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "0 of 1");
+}
+
+// The checksum cache file of `library` (in the client's BlockLibCache folder); empty when none.
+fs::path CacheFileOf(const nwtest::DefaultSetup& setup, const fs::path& library) {
+  const std::string title = library.stem().string() + ".ini";
+  for (const auto& entry : fs::recursive_directory_iterator(setup.work()))
+    if (entry.path().parent_path().filename() == "BlockLibCache" && entry.path().filename().string().ends_with(title))
+      return entry.path();
+  return {};
+}
+
+// A cache file damaged while it keeps its library's date (cut short inside the VALVE entry, a
+// checksum word that is no number): the valve is compared with the library, as with no cache,
+// and the cache file is made whole again.
+TEST(LibraryBlocksE2E, ADamagedChecksumCacheFileIsMadeAgainFromTheLibrary) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = DraftedValve(setup);
+  const fs::path library = setup / "in/libs/pipes.dxf";
+  fs::create_directories(library.parent_path());
+  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", library);
+  if (HasFailure()) return;
+  CheckValvesAgainst(setup, "DemoBlocks", library);
+  ASSERT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
+  const fs::path cache = CacheFileOf(setup, library);
+  ASSERT_FALSE(cache.empty());
+  const std::string whole = nwtest::readText(cache);
+  // The checksums, without the time the file was made.
+  const auto checksums = [](const std::string& text) { return text.substr(std::min(text.find("<Data>"), text.size())); };
+  const std::size_t valve = whole.find("<BlockName>VALVE</BlockName>");
+  ASSERT_NE(valve, std::string::npos) << whole;
+  const std::size_t word = whole.find("<BlockHash>", valve) + std::string("<BlockHash>").size();
+  const struct {
+    const char* name;
+    std::string text;
+  } damages[] = {
+      {"cut short", whole.substr(0, valve + 15)},
+      {"word no number", whole.substr(0, word) + "x" + whole.substr(word + 1)},
+  };
+  for (const auto& damage : damages) {
+    SCOPED_TRACE(damage.name);
+    nwtest::writeText(cache, damage.text);
+    fs::last_write_time(cache, fs::last_write_time(library));
+    EXPECT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
+    EXPECT_EQ(checksums(nwtest::readText(cache)), checksums(whole));
+  }
+}
+
+// A drawing whose valve block is named "valve", the library's "VALVE" (block names know no case):
+// the definitions are the same, so the valve conforms, cached checksums or not; against another
+// library's VALVE it does not.
+TEST(LibraryBlocksE2E, ABlockNamedInOtherLettersThanItsLibrarysIsComparedWithIt) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drafted = DraftedValve(setup);
+  const fs::path drawing = setup / "in/lower.dxf";
+  const fs::path script = setup / "lower.py";
+  nwtest::writeText(script, "import sys, ezdxf\ndoc = ezdxf.readfile(sys.argv[1])\n"
+                            "doc.blocks.rename_block('VALVE', 'valve')\n"
+                            "for insert in doc.modelspace().query('INSERT[name==\"VALVE\"]'):\n"
+                            "    insert.dxf.name = 'valve'\n"
+                            "doc.saveas(sys.argv[2])\n");
+  const auto lowered = nwtest::runPython(script, {drafted.string(), drawing.string()});
+  ASSERT_EQ(lowered.exitCode, 0) << lowered.out << lowered.err;
+  const fs::path library = setup / "in/libs/pipes.dxf";
+  fs::create_directories(library.parent_path());
+  fs::copy_file(nwtest::binDir() / "Support/DemoBlocks.dxf", library);
+  CheckValvesAgainst(setup, "DemoBlocks", library);
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
+  EXPECT_EQ(QuickCheckFigures(setup, drawing), "1 of 1");
+  // Another library's VALVE still differs.
+  const fs::path other = setup / "in/libs/other.dxf";
+  OtherValveLibrary(setup, other);
+  CheckValvesAgainst(setup, library.string(), other);
   EXPECT_EQ(QuickCheckFigures(setup, drawing), "0 of 1");
 }
 

@@ -163,11 +163,12 @@ class Feature : public CObject {
   // Drafting with the feature in the current drawing (autocad/drafting). Key-ins reach the host
   // only through Commands->SendCommandString; nothing happens without Commands.
   // No pickfirst selection: regenerates the keyins and runs them; else applies the symbology to
-  // the compatible selected entities (ask: after a Yes/No question).
-  void DraftOrApplyToSelection(bool ask);
+  // the compatible selected entities (ask: after a Yes/No question). True when the keyins ran to
+  // their end, so the feature's drafting command was sent.
+  bool DraftOrApplyToSelection(bool ask);
   // Sends the mapped keyins as host commands with the feature's own values, and the user keyins
-  // that begin with "_" or "(" unchanged; stops when the user cancels a layer's creation.
-  void RunKeyins();
+  // that begin with "_" or "(" unchanged; stops when the user cancels a layer's creation (false).
+  bool RunKeyins();
   // The keyins as host command lines, each ended by CR LF.
   CString GetKeyinsDisplayText();
   // The feature's own value for a keyword's command; false when the keyin's argument is used.

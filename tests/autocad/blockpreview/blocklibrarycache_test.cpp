@@ -106,11 +106,11 @@ TEST_F(BlockLibraryCacheTest, TheDrawingsBlockComparedWithTheLibrary) {
   EXPECT_EQ(CompareBlockWithLibrary(L"OTHER", path, 0), 0);
   EXPECT_EQ(CompareBlockWithLibrary(L"VALVE", Wide(dir / "missing.dxf"), 0), 0);
 
-  // An edited block compares by its first digest until it is forgotten.
+  // An edited block compares by its first digest until it is forgotten, by its name in any case.
   drawingfixture::Append(valve, new AcDbCircle(AcGePoint3d(), AcGeVector3d(0, 0, 1), 1));
-  EXPECT_EQ(CompareBlockWithLibrary(L"VALVE", path, 0), 1);
+  EXPECT_EQ(CompareBlockWithLibrary(L"valve", path, 0), 1);
   GetBlockLibraryCache().ForgetDrawingBlockDigest(L"VALVE");
-  EXPECT_EQ(CompareBlockWithLibrary(L"VALVE", path, 0), 0);
+  EXPECT_EQ(CompareBlockWithLibrary(L"valve", path, 0), 0);
 }
 
 TEST_F(BlockLibraryCacheTest, AWholeDrawingBlockIsComparedWithTheLibrarysModelSpace) {

@@ -219,6 +219,27 @@ TEST_F(DraftingTracker, CommandEndsByNameAndStart) {
   }
 }
 
+// A feature disarmed before its command was sent gives nothing to a later command of that name;
+// an insert watch set before stays.
+TEST_F(DraftingTracker, ADisarmedFeatureTakesNoLaterCommandButAnInsertWatchStays) {
+  GlobalDraftingTracker.Arm(Record(FEATURETYPE_LINEAR, 3, L"_line"), nullptr, nullptr);
+  GlobalDraftingTracker.Disarm();
+  EXPECT_EQ(GlobalDraftingTracker.GetState(), State::Idle);
+  GlobalDraftingTracker.OnCommandStart(L"LINE");
+  EXPECT_FALSE(GlobalDraftingTracker.OnCommandEvent(L"LINE", L"EXECUTED"));
+
+  std::vector<std::wstring> calls;
+  ASSERT_TRUE(GlobalDraftingTracker.WatchInsert(L"Marker", [&calls](CString block, CString status) {
+    calls.push_back(std::wstring(block) + L" " + std::wstring(status));
+  }));
+  GlobalDraftingTracker.Arm(Record(FEATURETYPE_LINEAR, 3, L"_line"), nullptr, nullptr);
+  GlobalDraftingTracker.Disarm();
+  GlobalDraftingTracker.OnCommandStart(L"LINE");
+  EXPECT_FALSE(GlobalDraftingTracker.OnCommandEvent(L"LINE", L"EXECUTED"));
+  EXPECT_TRUE(GlobalDraftingTracker.OnCommandEvent(L"-INSERT", L"EXECUTED"));
+  EXPECT_EQ(calls, std::vector<std::wstring>{L"Marker EXECUTED"});
+}
+
 TEST_F(DraftingTracker, AnInsertWatchEndsWithTheNextInsertOnly) {
   std::vector<std::wstring> calls;
   ASSERT_TRUE(GlobalDraftingTracker.WatchInsert(L"Marker", [&calls](CString block, CString status) {
