@@ -59,12 +59,6 @@ std::unique_ptr<CDialog> TypicalWindow() {
 }
 NW_REGISTER_DIALOG_TEMPLATE_SHOWN_BY(kTemplate, TypicalWindow);
 
-CString ScaleText(double scale) {
-  CString text;
-  text.Format(L"%.3f", scale);
-  return text;
-}
-
 // The scale a field or list row holds; 0 when it holds none.
 double NumberOf(const CString& text) {
   double value = 0;
@@ -149,27 +143,22 @@ void CAcadBrandFileDlg::RefreshBrandStatus() {
 }
 
 void CAcadBrandFileDlg::FillControls(const BrandInfo& brand) {
-  shownPrimary_ = {ScaleText(brand.drawingScale), brand.drawingScale};
-  primaryScale_.SetWindowText(shownPrimary_.first.GetString());
+  shownPrimary_.Clear();
+  primaryScale_.SetWindowText(shownPrimary_.Show(brand.drawingScale).GetString());
   ClearLists();
   for (const CString& table : brand.featureTables) tableList_.AddString(table.GetString());
-  for (double scale : brand.allowedScales) {
-    const CString text = ScaleText(scale);
-    shownAllowed_[text] = scale;
-    allowedList_.AddString(text.GetString());
-  }
+  for (double scale : brand.allowedScales) allowedList_.AddString(shownAllowed_.Show(scale).GetString());
 }
 
 void CAcadBrandFileDlg::ClearLists() {
   tableList_.ResetContent();
   allowedList_.ResetContent();
-  shownAllowed_.clear();
+  shownAllowed_.Clear();
 }
 
 double CAcadBrandFileDlg::ShownScale(const CString& text, bool primary) const {
-  if (primary) return text == shownPrimary_.first ? shownPrimary_.second : NumberOf(text);
-  const auto shown = shownAllowed_.find(text);
-  return shown != shownAllowed_.end() ? shown->second : NumberOf(text);
+  double value = 0;
+  return (primary ? shownPrimary_ : shownAllowed_).ValueOf(text, &value) && IsDrawingScale(value) ? value : 0.0;
 }
 
 BrandInfo CAcadBrandFileDlg::CollectBrandInfo() const {
@@ -306,7 +295,7 @@ void CAcadBrandFileDlg::OnAddScale() {
     scaleEntry_.SetFocus();
     return;
   }
-  const CString text = ScaleText(scale);
+  const CString text = ShownScales::Text(scale);
   if (allowedList_.FindStringExact(-1, text.GetString()) != LB_ERR) {
     CString message;
     message.Format(L"Duplicate value.\nThe list already contains %.3f.", scale);
@@ -314,8 +303,7 @@ void CAcadBrandFileDlg::OnAddScale() {
     scaleEntry_.SetFocus();
     return;
   }
-  shownAllowed_[text] = scale;
-  allowedList_.AddString(text.GetString());
+  allowedList_.AddString(shownAllowed_.Show(scale).GetString());
   scaleEntry_.SetWindowText(L"");
   scaleEntry_.SetFocus();
   UpdateRemoveButtons();

@@ -14,11 +14,9 @@
 // are titled "Normwright". Main thread only.
 #pragma once
 
-#include <map>
-#include <utility>
-
 #include "autocad/branding/scaleedit.h"
 #include "autocad/scan/brandinfo.h"
+#include "autocad/scan/shownscales.h"
 #include "platform/ui/afxwin.h"
 
 class CAcadBrandFileDlg : public CDialog {
@@ -87,6 +85,6 @@ class CAcadBrandFileDlg : public CDialog {
   int status_ = kNotBranded;
   // The texts are rounded to three decimals; the values they were made from, so that a brand
   // written back keeps scales such as 0.0004 (shown "0.000").
-  std::pair<CString, double> shownPrimary_;
-  std::map<CString, double> shownAllowed_;
+  ShownScales shownPrimary_;
+  ShownScales shownAllowed_;
 };

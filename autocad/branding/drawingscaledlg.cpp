@@ -313,7 +313,8 @@ void AcadDrawingScale::OnComboRowChosen() {
     state.currentScale = number;
   }
   CString allowed = WindowText(allowedScales_);
-  if (multipleScales_.GetCheck() == BST_CHECKED) MergeScaleIntoList(allowed, state.currentScale);
+  if (multipleScales_.GetCheck() == BST_CHECKED)
+    MergeScaleIntoList(allowed, state.currentScale, state.allowedScaleValues);
   allowedScales_.SetWindowText(allowed.GetString());
   state.allowedScalesText = allowed;
   UpdateControls();
@@ -327,7 +328,7 @@ void AcadDrawingScale::OnComboTyped() {
 void AcadDrawingScale::OnAllowedScalesLeft() {
   DrawingScaleState& state = GetDrawingScaleState();
   CString allowed = WindowText(allowedScales_);
-  MergeScaleIntoList(allowed, state.CurrentScale());
+  MergeScaleIntoList(allowed, state.CurrentScale(), state.allowedScaleValues);
   allowedScales_.SetWindowText(allowed.GetString());
   state.allowedScalesText = allowed;
 }
@@ -389,7 +390,7 @@ void AcadDrawingScale::OnSaveScale() {
 }
 
 bool AcadDrawingScale::StoreAllowedScales(const CString& text) {
-  if (SetSavedAllowedScalesFromText(text)) return true;
+  if (SetSavedAllowedScalesFromText(text, GetDrawingScaleState().allowedScaleValues)) return true;
   ::MessageBox(GetSafeHwnd(), L"Invalid input for allowed scales", kTitle, MB_OK | MB_ICONERROR);
   return false;
 }
@@ -420,7 +421,7 @@ void AcadDrawingScale::OnSaveAllowed() {
   if (!StoreAllowedScales(text)) return;
   state.allowedScalesText = text;
   state.savedAllowedScalesText.Empty();
-  FormatSavedScaleList(state.savedAllowedScalesText);
+  FormatSavedScaleList(state.savedAllowedScalesText, state.allowedScaleValues);
   state.ChooseScale();
   UpdateControls();
   allowedScales_.SetWindowText(text.GetString());
@@ -434,7 +435,7 @@ void AcadDrawingScale::OnDeleteAllowed() {
   state.allowedScalesText.Empty();
   state.savedAllowedScalesText.Empty();
   state.multipleScales = 0;
-  FormatSavedScaleList(state.savedAllowedScalesText);
+  FormatSavedScaleList(state.savedAllowedScalesText, state.allowedScaleValues);
   state.ChooseScale();
   UpdateControls();
 }

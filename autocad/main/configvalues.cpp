@@ -131,7 +131,7 @@ std::optional<std::vector<double>> ParseCertificationLevels(const std::wstring& 
   if (items.empty()) return std::nullopt;
   std::vector<double> levels;
   for (const auto& item : items) {
-    const auto level = nw::parseDouble(std::wstring_view(Trimmed(item)));
+    const auto level = nw::parseFiniteDouble(std::wstring_view(Trimmed(item)));
     if (!level || (!levels.empty() && *level <= levels.back())) return std::nullopt;
     levels.push_back(*level);
   }

@@ -5,10 +5,11 @@
 // joined with ";". ExpandConfigMacros replaces "$(name)" references from the same section
 // (values of two or more characters) or the environment; a reference that expands to nothing empties the whole value. The value
 // forms: IsOnValue ("1", "ON", "YES", "TRUE" without case), IsOffValue (the inverted keys'
-// "0", "OFF", "NO", "FALSE"). ParseCertificationLevels gives a strictly increasing list ending
-// at 100 or more, or nothing for a malformed text; ReachesCertificationLevel tells whether a
-// conformance ratio meets a level (both fractions). All functions are pure apart from the file
-// and environment reads; none reports to the user.
+// "0", "OFF", "NO", "FALSE"). ParseCertificationLevels gives a strictly increasing list of
+// finite numbers ending at 100 or more, or nothing for a malformed text (an item that is no
+// finite number among them); ReachesCertificationLevel tells whether a conformance ratio meets a
+// level (both fractions). All functions are pure apart from the file and environment reads;
+// none reports to the user.
 #pragma once
 
 #include <optional>

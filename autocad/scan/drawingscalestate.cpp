@@ -25,7 +25,7 @@ std::unique_ptr<DrawingScaleState>& Instance() {
 
 bool Near(double a, double b) { return knMath_compareDoubles(a, b, kScaleTolerance) == 1; }
 
-std::vector<double> ParseListValues(const CString& text) {
+std::vector<double> ParseListValues(const CString& text, const ShownScales& shown) {
   std::vector<double> values;
   int start = 0;
   while (values.size() < kMaxListValues && start >= 0 && start < text.GetLength()) {
@@ -34,7 +34,9 @@ std::vector<double> ParseListValues(const CString& text) {
     start = comma < 0 ? -1 : comma + 1;
     item.Remove(L' ');
     if (item.IsEmpty()) continue;
-    values.push_back(LeadingNumber(item.Left(kMaxItemLength)));
+    item = item.Left(kMaxItemLength);
+    double value = 0;
+    values.push_back(shown.ValueOf(item, &value) ? value : LeadingNumber(item));
   }
   return values;
 }
@@ -69,14 +71,14 @@ void DrawingScaleState::OnScaleVariableChanged(double newScale) {
   if (!apply || !followAnnotationScale || newScale == currentScale) return;
   multipleScales = 1;
   currentScale = newScale;
-  MergeScaleIntoList(allowedScalesText, newScale);
+  MergeScaleIntoList(allowedScalesText, newScale, allowedScaleValues);
   ApplyState();
 }
 
 void DrawingScaleState::ApplyState() {
   if (!apply) return;
   SetSavedDrawingScale(nullptr, followAnnotationScale ? kFollowAnnotationScale : CurrentScale());
-  if (multipleScales) SetSavedAllowedScalesFromText(allowedScalesText);
+  if (multipleScales) SetSavedAllowedScalesFromText(allowedScalesText, allowedScaleValues);
 }
 
 DrawingScaleState& GetDrawingScaleState() {
@@ -100,7 +102,7 @@ bool RefreshDrawingScaleState() {
   DrawingScaleState& state = GetDrawingScaleState();
   state.ClearSources();
   QuerySavedDrawingScale(&state.savedScale);
-  FormatSavedScaleList(state.savedAllowedScalesText);
+  FormatSavedScaleList(state.savedAllowedScalesText, state.allowedScaleValues);
   return state.ChooseScale();
 }
 
@@ -109,8 +111,8 @@ bool RefreshDrawingScaleStateFrom(const DrawingScaleState& base) {
   return RefreshDrawingScaleState();
 }
 
-void MergeScaleIntoList(CString& text, double scale) {
-  std::vector<double> values = ParseListValues(text);
+void MergeScaleIntoList(CString& text, double scale, ShownScales& shown) {
+  std::vector<double> values = ParseListValues(text, shown);
   if (std::none_of(values.begin(), values.end(), [&](double v) { return Near(v, scale); })) values.push_back(scale);
   std::sort(values.begin(), values.end(), [](double a, double b) { return CompareScaleValues(&a, &b) < 0; });
   std::vector<double> kept;
@@ -120,8 +122,7 @@ void MergeScaleIntoList(CString& text, double scale) {
   }
   CString merged;
   for (double value : kept) {
-    CString item;
-    item.Format(L"%.3f", value);
+    const CString item = shown.Show(value);
     const int length = merged.GetLength() + (merged.IsEmpty() ? 0 : 2) + item.GetLength();
     if (length > kMaxListLength) break;
     if (!merged.IsEmpty()) merged += L", ";

@@ -9,6 +9,7 @@
 // flag is set the current scale is 1 / CANNOSCALEVALUE. Main thread only; no lock.
 #pragma once
 
+#include "autocad/scan/shownscales.h"
 #include "platform/mfc/afxstr.h"
 
 // The stored current scale that marks a drawing following the host's annotation scale.
@@ -42,6 +43,8 @@ class DrawingScaleState {
   CString allowedScalesText;
   double savedScale = 1.0;
   CString savedAllowedScalesText;
+  // The exact scales behind the items of both list texts, which show them "%.3f".
+  ShownScales allowedScaleValues;
   double currentScale;
 };
 
@@ -61,9 +64,10 @@ bool RefreshDrawingScaleState();
 bool RefreshDrawingScaleStateFrom(const DrawingScaleState& base);
 
 // Merges `scale` into the list text: the first 32 numbers of the text (cut at ",", blanks
-// removed, each item at most 128 characters), `scale` added unless one lies within 0.001,
-// sorted ascending, of two values within 0.001 of each other the later kept, written "%.3f"
-// joined by ", " up to 1,023 characters. The result replaces the text.
-void MergeScaleIntoList(CString& text, double scale);
+// removed, each item at most 128 characters; an item `shown` made stands for its exact scale),
+// `scale` added unless one lies within 0.001, sorted ascending, of two values within 0.001 of
+// each other the later kept, written "%.3f" through `shown` joined by ", " up to 1,023
+// characters. The result replaces the text.
+void MergeScaleIntoList(CString& text, double scale, ShownScales& shown);
 // The ascending comparator: 0 when either is null or both are equal, -1 when *a < *b, else 1.
 int CompareScaleValues(const double* a, const double* b);

@@ -5,7 +5,6 @@
 
 #include "autocad/scan/namedobjects.h"
 #include "autocad/scan/pluginclass.h"
-#include "qvslib/src/base/numbers.h"
 
 namespace {
 
@@ -99,12 +98,12 @@ void ReadSavedAllowedScales(AcDbDatabase* drawing, std::vector<double>& scales) 
                                   [&](const KnDrawingScale& object) { scales = object.allowedScales(); });
 }
 
-int FormatSavedScaleList(CString& text) {
+int FormatSavedScaleList(CString& text, ShownScales& shown) {
   std::vector<double> scales;
   ReadSavedAllowedScales(DrawingOrWorking(nullptr), scales);
   for (std::size_t i = 0; i < scales.size(); ++i) {
     if (i > 0) text += L",";
-    text.AppendFormat(L"%.3f", scales[i]);
+    text += shown.Show(scales[i]);
   }
   return 1;
 }
@@ -121,12 +120,12 @@ void SetSavedAllowedScales(AcDbDatabase* drawing, const std::vector<double>& sca
 
 bool IsDrawingScale(double value) { return value > 0 && std::isfinite(value); }
 
-bool SetSavedAllowedScalesFromText(const CString& text) {
+bool SetSavedAllowedScalesFromText(const CString& text, const ShownScales& shown) {
   std::vector<double> scales;
   int start = 0;
   for (CString item = text.Tokenize(L", ", start); start >= 0; item = text.Tokenize(L", ", start)) {
     double scale = 0;
-    if (!ParseDouble(item, &scale) || !IsDrawingScale(scale)) return false;
+    if (!shown.ValueOf(item, &scale) || !IsDrawingScale(scale)) return false;
     scales.push_back(scale);
   }
   ChangeNamedObject<KnDrawingScale>(nullptr, kEntryKey, MakeWithCurrent(0.0),

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "autocad/scan/shownscales.h"
 #include "platform/cad/dbmain.h"
 #include "platform/mfc/afxstr.h"
 
@@ -50,9 +51,9 @@ int QuerySavedDrawingScale(double* scale);
 bool HasSavedDrawingScale(AcDbDatabase* drawing);
 // The stored allowed scales in order; empty without an object.
 void ReadSavedAllowedScales(AcDbDatabase* drawing, std::vector<double>& scales);
-// Appends the working drawing's allowed scales, each "%.3f", joined by ","; nothing without an
-// object. Returns 1.
-int FormatSavedScaleList(CString& text);
+// Appends the working drawing's allowed scales, each "%.3f" through `shown`, joined by ",";
+// nothing without an object. Returns 1.
+int FormatSavedScaleList(CString& text, ShownScales& shown);
 // Whether a number can stand as a drawing scale: positive and finite (an infinite one would
 // be filed as a text no reader takes for a number, so the drawing would not open again).
 bool IsDrawingScale(double value);
@@ -61,9 +62,9 @@ bool IsDrawingScale(double value);
 void SetSavedDrawingScale(AcDbDatabase* drawing, double scale);
 // Replaces the stored allowed scales; a missing object is made first with current scale 1.0.
 void SetSavedAllowedScales(AcDbDatabase* drawing, const std::vector<double>& scales);
-// Stores the numbers of `text` (cut at "," and blanks, no empty items) as the working drawing's
-// allowed scales; a missing object is made first with current scale 0.0. False, storing
-// nothing, when an item is no drawing scale.
-bool SetSavedAllowedScalesFromText(const CString& text);
+// Stores the numbers of `text` (cut at "," and blanks, no empty items; an item `shown` made
+// stands for its exact scale) as the working drawing's allowed scales; a missing object is made
+// first with current scale 0.0. False, storing nothing, when an item is no drawing scale.
+bool SetSavedAllowedScalesFromText(const CString& text, const ShownScales& shown);
 // Removes the working drawing's scale object. Returns 1.
 int RemoveSavedDrawingScale();

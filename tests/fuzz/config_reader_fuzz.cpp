@@ -1,6 +1,7 @@
 // Fuzz target of the plug-in's configuration files: the whole-file INI reader and the value
 // readers (continued keys, "$(name)" references, certification levels) over every key the file
 // holds. Nothing is written back; any file reads without a crash or a hang.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::size_t i = 1; i < levels->size(); ++i)
           if (!((*levels)[i - 1] < (*levels)[i])) nwfuzz::Fail("levels rise strictly");
         if (levels->empty() || !(levels->back() >= 100)) nwfuzz::Fail("levels end at 100 or more");
+        for (double level : *levels)
+          if (!std::isfinite(level)) nwfuzz::Fail("levels are finite numbers");
       }
     }
   }

@@ -590,6 +590,25 @@ TEST(BatchConformE2E, ALayoutExactlyAtAFractionalCertificationLevelIsCertified) 
   }
 }
 
+// A certification level that is no finite number ("nan", "inf") is refused as any other level
+// that is no number: the setting says so and is left empty, so a conforming drawing is
+// certified, where no layout could reach such a level and every one was too low.
+TEST(BatchConformE2E, ACertificationLevelThatIsNoFiniteNumberIsRefused) {
+  for (const char* level : {"nan", "inf"}) {
+    SCOPED_TRACE(level);
+    const nwtest::DefaultSetup setup;
+    const auto config = setup / "server/config/AutoCAD.cfg";
+    nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_CERTPERCENT_VALUES=" + level + "\n");
+    const fs::path drawing = ConformingDrawing(setup, "plan.dxf");
+    MarkDrawing(setup, drawing);
+    const auto run = ReportBatchCertify(setup, {drawing}, "Number of files certified 1 of 1");
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("Normwright : error processing certification points string."), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("CERTIFIED"), std::string::npos) << run.out;
+  }
+}
+
 // The batch certification's figures of a layout just below 100 %: its summary's whole-number
 // average and its results list's level with two decimals show the level reached, rounded down,
 // never 100 % (999 of 1,000 read 99 % and 99.90 %; 20,000 of 20,001 read 99.99 %); the result

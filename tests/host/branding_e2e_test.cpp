@@ -1,8 +1,8 @@
 // Drawing brands as the administrator sees them from the default set-up: the brand information
 // of a folder (QVSBRANDINFO) lists each drawing's brand as its file holds it, also for the drawing
 // open in front of the user; the drawing-scale window and the brand window store only allowed,
-// typed and primary scales that are scales, and the brand window writes back the scales it shows
-// rounded as they were; the drawing-scale window opens with its first control's description.
+// typed and primary scales that are scales, and both write back the scales they show rounded as
+// they were; the drawing-scale window opens with its first control's description.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,6 +132,33 @@ TEST(BrandingE2E, ABrandsScalesShownRoundedKeepTheirValues) {
   ASSERT_EQ(edited.exitCode, 0) << edited.out << edited.err;
   EXPECT_NE(edited.out.find("4175 Edit \"0.000\""), std::string::npos) << edited.out;
   EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=0.0004 90=2 40=2 40=0.0004\n");
+}
+
+// A drawing whose brand allows 0.12345 and 0.0004: the drawing-scale window shows them rounded
+// ("0.123,0.000") and an edit that adds 10 to the list stores the two as they were, with the
+// drawing's scale 2 the window adds, where the save was refused as no scale ("0.000") and would
+// have stored 0.123.
+TEST(BrandingE2E, TheDrawingScaleWindowKeepsTheAllowedScalesItShowsRounded) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto placed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                  drawing.parent_path().string()},
+                                 setup.loginAnswers("admin") +
+                                     "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"2\"\n"
+                                     "set 4197 \"0.12345\"\nclick 4154\nset 4197 \"0.0004\"\nclick 4154\nclick IDOK\n"
+                                     "msgbox ok \"Replace the brand on the current drawing file.\"\n");
+  ASSERT_EQ(placed.exitCode, 0) << placed.out << placed.err;
+  ASSERT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=2 90=2 40=0.12345 40=0.0004\n");
+  const auto edited = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSDRAWINGSCALE", "--save-as",
+                                  drawing.parent_path().string()},
+                                 setup.loginAnswers("admin") +
+                                     "window 4008\nshow\nuncheck 4038\ncheck 4038\n"
+                                     "set 4039 \"0.123,0.000, 10\"\nclick 4040\nshow\nclose\n");
+  ASSERT_EQ(edited.exitCode, 0) << edited.out << edited.err;
+  EXPECT_NE(edited.out.find("4039 Edit \"0.123,0.000\""), std::string::npos) << edited.out;
+  EXPECT_NE(edited.out.find("4039 Edit \"0.000, 0.123, 2.000, 10.000\""), std::string::npos) << edited.out;
+  EXPECT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out,
+            "KnDrawingScale 40=2 90=4 40=0.0004 40=0.12345 40=2 40=10\n");
 }
 
 // The drawing-scale window opens, as a Windows modeless dialog is shown, with the focus on its

@@ -109,7 +109,8 @@ TEST_F(Branding, SavedScaleOperations) {
   EXPECT_EQ(GetSavedDrawingScale(drawing_), -1.0);
   EXPECT_FALSE(HasSavedDrawingScale(drawing_));
   CString list = L"x";
-  EXPECT_EQ(FormatSavedScaleList(list), 1);
+  ShownScales shown;
+  EXPECT_EQ(FormatSavedScaleList(list, shown), 1);
   EXPECT_EQ(list, CString(L"x"));
 
   // Without a scale object a refresh changes nothing.
@@ -122,10 +123,10 @@ TEST_F(Branding, SavedScaleOperations) {
   // A list with an item that is no positive number stores nothing; an object made for allowed
   // scales only holds current scale 0.0.
   for (const wchar_t* refused : {L"10,abc,  20", L"10,0", L"-5"}) {
-    EXPECT_FALSE(SetSavedAllowedScalesFromText(refused)) << nw::toUtf8(refused);
+    EXPECT_FALSE(SetSavedAllowedScalesFromText(refused, shown)) << nw::toUtf8(refused);
     EXPECT_FALSE(HasSavedDrawingScale(drawing_)) << nw::toUtf8(refused);
   }
-  EXPECT_TRUE(SetSavedAllowedScalesFromText(L"10,  20"));
+  EXPECT_TRUE(SetSavedAllowedScalesFromText(L"10,  20", shown));
   EXPECT_TRUE(HasSavedDrawingScale(drawing_));
   EXPECT_EQ(GetSavedDrawingScale(drawing_), 0.0);
   std::vector<double> allowed;
@@ -218,7 +219,8 @@ TEST(DrawingScaleList, MergeScaleIntoList) {
   };
   for (Case& c : cases) {
     CString text = c.text;
-    MergeScaleIntoList(text, c.scale);
+    ShownScales shown;
+    MergeScaleIntoList(text, c.scale, shown);
     EXPECT_EQ(text, c.expected) << c.text.str().size();
   }
   double a = 1, b = 2;

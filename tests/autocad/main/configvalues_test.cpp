@@ -86,6 +86,7 @@ TEST(ConfigValues, CertificationLevels) {
       {L"20;100", std::vector<double>{20, 100}},    {L" 10 ; 120", std::vector<double>{10, 120}},
       {L"50;50", std::nullopt},                     {L"50;x", std::nullopt},
       {L"", std::nullopt},                          {L"50;;80", std::nullopt},
+      {L"nan", std::nullopt},                       {L"50;inf", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(nw::plugin::ParseCertificationLevels(c.text), c.levels) << c.text;
 }
