@@ -127,6 +127,35 @@ std::unique_ptr<FeatureSymbology> SymbologyFromXml(const Feature& feature, const
   return symbology;
 }
 
+bool SymbologyReads(const CString& xml) {
+  SymbologyRecord record;
+  return xml.IsEmpty() || ReadSymbologyXml(record, xml);
+}
+
+// The first mapping item of the file whose symbology XML does not read, as the user can find it
+// ("symbology mapping 2 (to Notes)"); empty when every item reads. Such an item would map a
+// zeroed or half-read symbology: it would silently map nothing, or map the wrong elements.
+CString UnreadableItem(const std::wstring& file) {
+  CString named;
+  int number = 0;
+  for (const std::wstring& item : GetTaggedValues(GetTaggedValue(file, L"SymMapping"), L"SymMappingItem")) {
+    ++number;
+    if (SymbologyReads(LeafValue(item, L"DwgSym")) && SymbologyReads(LeafValue(item, L"DbSym"))) continue;
+    named.Format(L"symbology mapping %d (to %s) does not read", number, LeafValue(item, L"DbFeatureName").GetString());
+    return named;
+  }
+  number = 0;
+  for (const std::wstring& item :
+       GetTaggedValues(GetTaggedValue(file, L"LayerToFeatureMapping"), L"LayerToFeatureMappingItem")) {
+    ++number;
+    if (SymbologyReads(LeafValue(item, L"DbFeatureSym"))) continue;
+    named.Format(L"layer to feature association %d (%s to %s) does not read", number,
+                 LeafValue(item, L"DwgLayerName").GetString(), LeafValue(item, L"DbFeatureName").GetString());
+    return named;
+  }
+  return named;
+}
+
 // False when there is no group to target.
 bool TargetGroups(const std::vector<SymbologyGroup*>& groups, const RemapTarget& target) {
   for (SymbologyGroup* group : groups) {
@@ -308,6 +337,11 @@ bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDat
     }
     if (LeafValue(file, L"DataSource").CompareNoCase(first->GetDataSourceName()) != 0) {
       if (message) *message = L"Datasources not matching!!!";
+      return false;
+    }
+    // Checked before anything is applied: the file's other mappings alone are not what the user made.
+    if (const CString unreadable = UnreadableItem(file); !unreadable.IsEmpty()) {
+      if (message) *message = unreadable;
       return false;
     }
     std::vector<CString> missing, newer;

@@ -39,7 +39,8 @@ CString BuildMappingFileText(const std::map<CString, FeatureTable*>& tables, con
 // Applies a file's mappings to the set, the layer mapping and the association list; `message`
 // (may be null) receives the summary (with the mappings whose feature its table no longer
 // holds, by name) or the reason of a refusal ("Empty Data Set", "Datasources not matching!!!",
-// a file without its whole root element: none of it is applied). False when refused or when
+// a file without its whole root element, an item whose symbology does not read, named by its
+// place in the file: none of it is applied). False when refused or when
 // reading failed. `unapplied` (may be null) gets the content of each symbology mapping item
 // that targeted no group, as the file holds it.
 bool ApplyMappingFile(const std::map<CString, FeatureTable*>& tables, ConformDataSet& set, LayerMapping& layerMapping,

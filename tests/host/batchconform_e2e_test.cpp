@@ -15,7 +15,8 @@
 // does not read, names a standard that cannot be reached or a mappings file without a standard
 // fails the run and stays as it was; a drawing it lists that is not there or does not read fails
 // it with the reason, as does a read-only drawing, which stays as it is. A mappings file that cannot
-// be applied stops the automatic conform and fails the run; one that maps a layer twice in other
+// be applied, or holds an item whose symbology does not read, stops the automatic conform and
+// fails the run; one that maps a layer twice in other
 // letters applies the later mapping; a save of the mappings keeps the loaded file's mappings
 // these drawings did not take (and never replaces a read-only file), and its loading names the
 // mappings whose feature is gone; a scan
@@ -1079,6 +1080,64 @@ TEST(BatchConformE2E, AMappingsFileAnEditorSavedAgainIsApplied) {
   for (const nwtest::EditorSavedForm& form : nwtest::kEditorSavedForms) {
     SCOPED_TRACE(form.name);
     ExpectMappingsFileRemapsRed(form.saved(LayerMappingsFile({{"RED", "WALLS"}})), "check 5525\nclick 4181\n", "WALLS");
+  }
+}
+
+// A mappings file with a layer remap (RED to WALLS) beside an item whose symbology does not read
+// (its XML cut short, as a damaged or hand-edited file may hold it): a symbology mapping or a
+// layer to feature association. Loaded for "Conform automatically" or from the Options menu, the
+// box names the file and the item, none of the file is applied and the run fails, instead of
+// conforming the drawing with the rest of the file as though the user's mapping were there.
+TEST(BatchConformE2E, AMappingItemWhoseSymbologyDoesNotReadRefusesTheWholeFile) {
+  const std::string cut = "&lt;SymRoot>\r\n&lt;iFeatureType>4&lt;/iFeatureType>\r\n";
+  const std::string symMapping = "<SymMappingItem>\r\n<DwgSym>" + cut +
+                                 "</DwgSym>\r\n<DbDataSrc>Standards</DbDataSrc>\r\n<DbFeatureTable>Demo</DbFeatureTable>\r\n"
+                                 "<DbFeatureId>1</DbFeatureId>\r\n<DbFeatureName>Notes</DbFeatureName>\r\n"
+                                 "<DbFeatureSymAux></DbFeatureSymAux>\r\n<DbSym></DbSym>\r\n</SymMappingItem>\r\n";
+  const std::string association = "<LayerToFeatureMappingItem>\r\n<DwgLayerName>RED</DwgLayerName>\r\n"
+                                  "<DbDataSrc>Standards</DbDataSrc>\r\n<DbFeatureTable>Demo</DbFeatureTable>\r\n"
+                                  "<DbFeatureName>Notes</DbFeatureName>\r\n<DbFeatureId>1</DbFeatureId>\r\n"
+                                  "<DbFeatureType>4</DbFeatureType>\r\n<DbFeatureSym>" + cut +
+                                  "</DbFeatureSym>\r\n<DbFeatureSymAux></DbFeatureSymAux>\r\n</LayerToFeatureMappingItem>\r\n";
+  std::string withSymMapping = LayerMappingsFile({{"RED", "WALLS"}});
+  withSymMapping.insert(withSymMapping.find("</SymMapping>"), symMapping);
+  std::string withAssociation = LayerMappingsFile({{"RED", "WALLS"}});
+  withAssociation.insert(withAssociation.find("</LayerToFeatureMapping>"), association);
+  const std::pair<std::string, std::string> cases[] = {
+      {withSymMapping, "symbology mapping 1 (to Notes) does not read"},
+      {withAssociation, "layer to feature association 1 (RED to Notes) does not read"},
+  };
+  for (const auto& [text, why] : cases) {
+    SCOPED_TRACE(why);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = setup.corpusCopy("colors.dxf"), rpt = setup / "in/mapped.rpt";
+    const fs::path mappings = setup / "in/mappings.nwxmap";
+    nwtest::writeText(mappings, text);
+    const auto spec = nwtest::runPython(nwtest::sourceDir() / "data/demo/write_spec.py",
+                                        {rpt.string(), mappings.string(), "Standards", "Demo", drawing.string()});
+    ASSERT_EQ(spec.exitCode, 0) << spec.out << spec.err;
+    const std::string before = nwtest::readText(drawing);
+    const std::string refusal = "Can not apply the mappings of file :" + mappings.string() + " (" + why + ")";
+    const auto automatic =
+        setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM", setup.newDrawing("open.dxf").string()},
+                   setup.loginAnswers("admin") + "prompt \"\"\nwindow 5464\nselect 4162 \"Open...\"\nfile \"" +
+                       rpt.string() + "\"\ncheck 4310\ncheck 5525\nclick 4181\nmsgbox ok \"" + refusal +
+                       "\"\nwindow 218\nclose\n");
+    EXPECT_EQ(automatic.exitCode, 1) << automatic.out << automatic.err;
+    EXPECT_NE(automatic.err.find(refusal), std::string::npos) << automatic.err;
+    // From the menu, then Process: the file's layer remap did not come in either.
+    const auto loaded = setup.host({"-c", "QVSDBCONNECT", "-c", "QVSBATCHCONFORM\ncurrentdwg", drawing.string()},
+                                   openBatchConform(setup) + "click 5523\nmenu \"Load Mappings From File...\"\nfile \"" +
+                                       mappings.string() + "\"\nmsgbox ok \"" + refusal + "\"\nwindow 218\nclick IDOK\n" +
+                                       "msgbox ok \"Nothing (no mappings) to process !\"\nclose\n");
+    EXPECT_EQ(loaded.exitCode, 1) << loaded.out << loaded.err;
+    EXPECT_NE(loaded.err.find(refusal), std::string::npos) << loaded.err;
+    EXPECT_TRUE(nwtest::readText(drawing) == before) << "the drawing was conformed with the rest of the file";
+    const Saved after = readSaved(drawing);
+    EXPECT_EQ(after.layers.count("RED"), 1u);
+    EXPECT_EQ(after.layers.count("WALLS"), 0u);
+    EXPECT_FALSE(fs::exists(setup / "in/colors.bak"));
+    EXPECT_TRUE(nwtest::readText(mappings) == text) << "the mappings file changed";
   }
 }
 

@@ -1,6 +1,9 @@
 // The mapping file: its text, a round trip of every kind of mapping into a fresh data set, the
-// refusals, table versions, duplicate layer items and values holding markup.
+// refusals (an item whose symbology does not read among them), table versions, duplicate layer
+// items and values holding markup.
 #include "autocad/batch/mappingfile.h"
+
+#include <cwchar>
 
 #include "autocad/common/taggedtext.h"
 #include "qvslib/src/ftm/elementclass.h"
@@ -91,6 +94,35 @@ TEST_F(MappingFile, EveryKindOfMappingComesBackIntoAFreshDataSet) {
   EXPECT_FALSE(GroupIn(*fresh, lost).target.HasTarget());
   ASSERT_EQ(readAssociations.size(), 1u);
   EXPECT_EQ(readAssociations[0].DbFeatureType, FEATURETYPE_TEXT);
+}
+
+// A symbology that does not read would map a zeroed or half-read symbology: the whole file is
+// refused, naming the item, before any of it (here the layer mapping) is applied.
+TEST_F(MappingFile, RefusesAFileWithAnItemWhoseSymbologyDoesNotReadAndAppliesNoneOfIt) {
+  layers.SetAt(L"Junk", CBatchConformLayerMap{L"Junk", L"Walls", L"Site", DataSource()});
+  SymbologyGroup& walls = GroupOf(junk1);
+  walls.target.dataSource = DataSource();
+  walls.target.featureTable = L"Site";
+  walls.target.featureId = 1;
+  walls.target.featureName = L"Walls";
+  walls.target.featureSymbology = std::make_unique<FeatureSymbology>(job.FindTable(L"Site")->FindById(1)->Symbology);
+  const CString text = BuildMappingFileText(job.tables, *set, layers, associations);
+  for (const wchar_t* element : {L"<DwgSym>", L"<DbSym>"}) {
+    SCOPED_TRACE(element);
+    CString damaged = text;
+    const int value = damaged.Find(element) + static_cast<int>(wcslen(element));
+    const int end = damaged.Find(L"</", value);
+    ASSERT_GT(end, value) << text.GetString();
+    damaged.Delete(value + 20, end - value - 20);  // the XML cut short
+    const auto fresh = FreshSet();
+    LayerMapping readLayers;
+    LayerToFeatureMapping readAssociations;
+    CString message;
+    EXPECT_FALSE(ApplyMappingFile(job.tables, *fresh, readLayers, readAssociations, damaged, &message));
+    EXPECT_EQ(message, L"symbology mapping 1 (to Walls) does not read");
+    EXPECT_EQ(readLayers.GetCount(), 0);
+    EXPECT_FALSE(GroupIn(*fresh, junk1).target.HasTarget());
+  }
 }
 
 TEST_F(MappingFile, RefusesWithoutTablesOrForAnotherDataSourceAndListsMissingTables) {
