@@ -240,8 +240,8 @@ TEST_F(Journal, UndoAfterAnUnrecordedLayoutSwitchLeavesEveryBlockItsOwnName) {
 
 // A layout shown with undo recording off between an undo and its redo does not end the redo: the
 // line comes back in its block, which takes its name back from the block that took it (the
-// layout shown stays the drawing's view). An addition with recording off ends the redo, since it takes the handle the undone
-// line left free.
+// layout shown stays the drawing's view). An addition with recording off ends the redo, since it
+// takes the handle the undone line left free.
 TEST_F(Journal, RedoAfterAnUnrecordedLayoutSwitchBringsTheUndoneBackAndAnAdditionEndsIt) {
   AcDbObjectId sheet, sheetBlock;
   ASSERT_EQ(acdbGetLayoutManager()->createLayout(L"Sheet", sheet, sheetBlock, &db), Acad::eOk);
