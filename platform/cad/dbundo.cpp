@@ -205,8 +205,7 @@ void UndoJournal::ensureGroupForChange() {
 }
 
 void UndoJournal::noteOpenForWrite(AcDbStub* stub) {
-  // Any change, journalled or not, ends what can be redone; an undo's or redo's own work does not.
-  if (!reverting_) forgetRedo();
+  forgetRedoUnlessUnrecorded();
   if (!recording() || !stub->object || !seen_.mark(stub->handle)) return;
   snapshot(stub, undoRecording_);
 }
@@ -229,7 +228,7 @@ void UndoJournal::noteAdded(AcDbStub* stub) {
 }
 
 void UndoJournal::noteHeaderChange(const std::string& name) {
-  forgetRedo();
+  forgetRedoUnlessUnrecorded();
   if (!recording()) return;
   ensureGroupForChange();
   changes_.push_back(headerStateOf(database_, name, undoRecording_));

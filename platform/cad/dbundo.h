@@ -24,8 +24,10 @@
 //   "BE"/"E" beginGroup()/endGroup()
 //   REDO     redoStep()                     every group the newest undo step took back
 //   MREDO n  redoGroup() n times            "All": until none is left, "Last": once
-// Each group an undo takes back can be redone, newest first, until the next change is
-// journalled (which forgets them). A redo journals its groups again, so they can be undone.
+// Each group an undo takes back can be redone, newest first, until the next change (which
+// forgets them): any addition, and any other change made while undo recording is on, journalled
+// or not. Changes made with recording off (a layout shown as display) leave them, as they leave
+// the groups an undo can take back. A redo journals its groups again, so they can be undone.
 //
 // A transaction that starts while objects are open for write snapshots them first, so that
 // its abort also takes back what is done to them inside it.
@@ -128,8 +130,15 @@ class UndoJournal {
   // The object's filed state (with its erased flag and sub-entities) and a header variable's.
   static Change stateOf(DatabaseImpl& database, AcDbStub* stub, bool undoable);
   static Change headerStateOf(const DatabaseImpl& database, const std::string& name, bool undoable);
+  // Any change ends what can be redone, journalled or not; an undo's or redo's own work does not.
   void forgetRedo() {
     if (!reverting_) redo_.clear();
+  }
+  // A change made with undo recording off (the drawing's display: a layout shown, highlights) is
+  // not one UNDO takes back, so it leaves the redo too, which restores its states over it as an
+  // undo does. An addition always ends the redo: it may take a handle the redo brings back.
+  void forgetRedoUnlessUnrecorded() {
+    if (undoRecording_) forgetRedo();
   }
   // Undoes the newest group (setting aside an empty open group). False when none is left.
   bool undoNewestGroup(bool& crossedMark);

@@ -355,12 +355,14 @@ void WriteLayoutPair(const fs::path& one, const fs::path& two) {
   ASSERT_EQ(nwtest::runProgram("/usr/bin/python3", {"-c", script, one.string(), two.string()}).exitCode, 0);
 }
 
-// Drawing one's layouts with their entity types, and what ezdxf's audit mends.
+// Drawing one's layouts with their entity types (a circle's with its radius), and what ezdxf's
+// audit mends.
 std::string LayoutsOf(const fs::path& drawing) {
   const std::string check =
       "import sys, ezdxf\n"
       "doc = ezdxf.readfile(sys.argv[1])\n"
-      "print(sorted((n, [e.dxftype() for e in doc.layouts.get(n)]) for n in doc.layouts.names()),\n"
+      "name = lambda e: e.dxftype() + ('%g' % e.dxf.radius if e.dxftype() == 'CIRCLE' else '')\n"
+      "print(sorted((n, [name(e) for e in doc.layouts.get(n)]) for n in doc.layouts.names()),\n"
       "      [f.message for f in doc.audit().fixes])\n";
   const auto saved = nwtest::runProgram("/usr/bin/python3", {"-c", check, drawing.string()});
   EXPECT_EQ(saved.exitCode, 0) << saved.err;
@@ -391,7 +393,7 @@ TEST(CompareE2E, AnUndoAfterShowingAnotherLayoutLeavesEachLayoutItsElements) {
                        copy + "select 5217 0\nclick 4443\nclick 5230\nmenu \"Save File One\"\nwindow 5170\nshow\nclose\n"));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("TOTAL FIXED : 0\""), std::string::npos) << run.out;
-    EXPECT_EQ(LayoutsOf(one), "[('Layout1', ['CIRCLE']), ('Model', []), ('Sheet1', ['LINE'])] []\n");
+    EXPECT_EQ(LayoutsOf(one), "[('Layout1', ['CIRCLE1']), ('Model', []), ('Sheet1', ['LINE'])] []\n");
     EXPECT_EQ(nwtest::dxfCompare(before, one).out, "appids record 'Normwright' is new in the saved file\n");
   }
 }
@@ -411,7 +413,48 @@ TEST(CompareE2E, TheHostsUndoAfterShowingAnotherLayoutLeavesEachLayoutItsElement
                        copy + "select 5217 0\nprompt \"1\"\nwindow 5170\nclick 5230\nmenu \"Save File One\"\n"
                               "msgbox yes \"Saving file\"\nwindow 5170\nclose\n"));
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
-    EXPECT_EQ(LayoutsOf(one), "[('Layout1', ['CIRCLE']), ('Model', []), ('Sheet1', ['LINE'])] []\n");
+    EXPECT_EQ(LayoutsOf(one), "[('Layout1', ['CIRCLE1']), ('Model', []), ('Sheet1', ['LINE'])] []\n");
+  }
+}
+
+// The host's REDO right after its UNDO of a copy takes that undo back, whatever rows the compare
+// showed before or in between (which zooms, or shows another paper layout as a view): the copy
+// (two's line, which brought layer B along; two's circle over one's in Layout1; two's layout
+// Sheet2) is in the saved drawing one again, and nothing in it needs mending. ZOOM's prompt
+// holds the compare's later steps until REDO has run.
+TEST(CompareE2E, TheHostsRedoAfterItsUndoOfACopyBringsTheCopyBack) {
+  struct Case {
+    const char* name;
+    void (*write)(const fs::path&, const fs::path&);
+    std::string copy;     // the copy and the rows shown before the host's UNDO
+    std::string between;  // the rows shown between UNDO and REDO
+    const char* layouts;
+  };
+  const std::vector<Case> cases = {
+      {"an element in model space", WriteMergePair, "select 5217 5\nclick 5215\n", "window 5170\nselect 5217 4\n",
+       "[('Layout1', []), ('Model', ['LINE', 'CIRCLE3', 'LINE'])] []\n"},
+      {"an element in a layout, another shown before", WriteLayoutPair, kLayoutCopies[0].second + "select 5217 0\n", "",
+       "[('Layout1', ['CIRCLE2']), ('Model', []), ('Sheet1', ['LINE'])] []\n"},
+      {"an element in a layout, another shown between", WriteLayoutPair, kLayoutCopies[0].second,
+       "window 5170\nselect 5217 0\n", "[('Layout1', ['CIRCLE2']), ('Model', []), ('Sheet1', ['LINE'])] []\n"},
+      {"a layout, another shown between", WriteLayoutPair, kLayoutCopies[1].second, "window 5170\nselect 5217 0\n",
+       "[('Layout1', ['CIRCLE1']), ('Model', []), ('Sheet1', ['LINE']), ('Sheet2', ['LINE'])] []\n"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    const nwtest::DefaultSetup setup;
+    const fs::path one = setup / "in/one.dxf";
+    const fs::path two = setup / "in/two.dxf";
+    test.write(one, two);
+    const std::string steps = test.copy + "prompt \"1\"\n" + test.between +
+                              "prompt \"Extents\"\nwindow 5170\nclick 5230\nmenu \"Save File One\"\n"
+                              "msgbox yes \"Saving file\"\nwindow 5170\nclose\n";
+    const auto run = setup.host(
+        {"-c", "QVSDBCONNECT", "-c", "QVSDWGCMP", "-c", "UNDO", "-c", "REDO", "-c", "ZOOM", one.string()},
+        CompareAnswers(setup, one, two, steps));
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_EQ(run.out.find("Nothing to redo"), std::string::npos) << run.out;
+    EXPECT_EQ(LayoutsOf(one), test.layouts);
   }
 }
 

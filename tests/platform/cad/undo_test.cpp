@@ -238,6 +238,49 @@ TEST_F(Journal, UndoAfterAnUnrecordedLayoutSwitchLeavesEveryBlockItsOwnName) {
   EXPECT_TRUE(line.isErased());
 }
 
+// A layout shown with undo recording off between an undo and its redo does not end the redo: the
+// line comes back in its block, which takes its name back from the block that took it (the
+// layout shown stays the drawing's view). An addition with recording off ends the redo, since it
+// takes the handle the undone line left free.
+TEST_F(Journal, RedoAfterAnUnrecordedLayoutSwitchBringsTheUndoneBackAndAnAdditionEndsIt) {
+  AcDbObjectId sheet, sheetBlock;
+  ASSERT_EQ(acdbGetLayoutManager()->createLayout(L"Sheet", sheet, sheetBlock, &db), Acad::eOk);
+  const AcDbObjectId paper = db.paperSpaceId();
+  const auto nameOf = [](AcDbObjectId id) {
+    AcDbBlockTableRecord* block = nullptr;
+    EXPECT_EQ(acdbOpenObject(block, id, AcDb::kForRead), Acad::eOk);
+    const std::wstring name = block->name();
+    block->close();
+    return name;
+  };
+  const std::wstring sheetName = nameOf(sheetBlock);
+  nw::cad::UndoJournal& undo = db.nwUndo();
+  undo.beginGroup();
+  AcDbBlockTableRecord* space = nullptr;
+  ASSERT_EQ(acdbOpenObject(space, paper, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId line;
+  auto* entity = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+  ASSERT_EQ(space->appendAcDbEntity(line, entity), Acad::eOk);
+  entity->close();
+  space->close();
+  undo.endGroup();
+  ASSERT_EQ(undo.undoGroups(1), 1);
+  db.disableUndoRecording(true);
+  ASSERT_EQ(acdbGetLayoutManager()->setCurrentLayout(L"Sheet", &db), Acad::eOk);
+  db.disableUndoRecording(false);
+  ASSERT_EQ(undo.redoStep(), 1);
+  EXPECT_FALSE(line.isErased());
+  EXPECT_EQ(nameOf(paper), L"*Paper_Space");
+  EXPECT_EQ(nameOf(sheetBlock), sheetName);
+
+  ASSERT_EQ(undo.undoGroups(1), 1);
+  db.disableUndoRecording(true);
+  appendLine(db, 5);
+  db.disableUndoRecording(false);
+  EXPECT_EQ(undo.redoStep(), 0);
+  EXPECT_TRUE(line.isErased());
+}
+
 TEST_F(Journal, UndoStepsCrossMarksAndSkipUnrecordedChanges) {
   nw::cad::UndoJournal& undo = db.nwUndo();
   undo.beginGroup();
