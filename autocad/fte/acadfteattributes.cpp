@@ -6,6 +6,7 @@
 
 #include "autocad/conform/drawingnamelists.h"
 #include "autocad/fte/acadfteattributesset.h"
+#include "autocad/fte/fteoptionentry.h"
 #include "autocad/standards/standardsdocs.h"
 #include "platform/cad/acedads.h"
 #include "platform/cad/adscodes.h"
@@ -69,7 +70,7 @@ using Setter = void (*)(Feature&, const CString&);
 
 // One property row. `check` is the slot Reset Toggle clears and Set Value sets (-1: none);
 // `needsValue` false: Set Value applies without a value; `resetCounts`: Reset Toggle counts as
-// a change even without a slot.
+// a change even without a slot; `takes`: the numbers a number row takes.
 struct Property {
   int id;
   const wchar_t* name;
@@ -79,6 +80,7 @@ struct Property {
   int capacity = 0;
   bool needsValue = true;
   bool resetCounts = false;
+  NumberTakes takes = NumberTakes::kNotNegative;
 };
 
 #define NW_TEXT_CAPACITY(field) static_cast<int>(sizeof(std::declval<Feature&>().field) / sizeof(wchar_t) - 1)
@@ -125,7 +127,7 @@ const Property kProperties[] = {
     // Linear and Shape
     {15, L"Drafting Command", kLinearCommand, -1, SetDraftCommand, NW_TEXT_CAPACITY(Symbology.cDraftCommandA)},
     {16, L"Linetype scale", kNumber, bCheckLineStyleScale,
-     [](Feature& f, const CString& v) { Elm(f).props.dUDLScale = Number(v); }},
+     [](Feature& f, const CString& v) { Elm(f).props.dUDLScale = Number(v); }, 0, true, false, NumberTakes::kPositive},
     {17, L"Mline style", kMlineStyleName, bCheckMlineStyle,
      [](Feature& f, const CString& v) { SetText(Elm(f).linear.cMlineStyleNameA, v); },
      NW_TEXT_CAPACITY(Symbology.rec.elm.linear.cMlineStyleNameA)},
@@ -191,7 +193,7 @@ const Property kProperties[] = {
     {46, L"Hatch angle", kNumber, bCheckHatchAngle,
      [](Feature& f, const CString& v) { Elm(f).hatch.dAngle = Number(v); }},
     {47, L"Hatch scale", kNumber, bCheckHatchScale,
-     [](Feature& f, const CString& v) { Elm(f).hatch.dScale = Number(v); }},
+     [](Feature& f, const CString& v) { Elm(f).hatch.dScale = Number(v); }, 0, true, false, NumberTakes::kPositive},
     {48, L"Hatch spacing", kNumber, bCheckHatchSpacing,
      [](Feature& f, const CString& v) { Elm(f).hatch.dSpacing = Number(v); }},
     // Double has no value dialog: Set Value turns the double hatch on, as Reset Toggle turns it off.
@@ -515,7 +517,9 @@ void CAcadFTEAttributes::AskValue(AttributeItem& item, int row) {
   }
   if (setDialog.DoModal() != IDOK || setDialog.typedText.IsEmpty()) return;
   const CString text = setDialog.typedText;
-  if (item.kind == kNumber && !IsNumberText(text, true)) {
+  const Property* property = FindProperty(item.id);
+  const NumberTakes takes = property != nullptr ? property->takes : NumberTakes::kNotNegative;
+  if (item.kind == kNumber && !(IsNumberText(text, false) && TakesNumber(Number(text), takes))) {
     ::MessageBoxW(GetSafeHwnd(), L"Invalid input!!!", nullptr, MB_OK);
     if (list.GetItemText(row, kValueColumn).empty()) {
       item.action = AttributeItem::kDoNothing;

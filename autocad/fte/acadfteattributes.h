@@ -11,9 +11,9 @@
 //   another class.
 // - Reset Toggle clears a property's check; Set Value sets the check and the value. A Set Value
 //   without a value changes nothing, except on the rows that need none.
-// - Values are checked before they are taken: a number must be a non-negative number ("Invalid
-//   input!!!"), a text must fit its field in the feature ("The value is too long ..."), so a
-//   feature never holds a cut text.
+// - Values are checked before they are taken: a number must be a non-negative number, and a
+//   linetype or hatch scale above 0 ("Invalid input!!!"), a text must fit its field in the
+//   feature ("The value is too long ..."), so a feature never holds a cut text.
 // - Cancel changes no feature. Main thread only; the dialog does not own the features.
 #pragma once
 

@@ -28,6 +28,16 @@ bool ReadAngleDegrees(const CString& text, double& degrees) {
   return true;
 }
 
+bool TakesNumber(double value, NumberTakes takes) {
+  switch (takes) {
+    case NumberTakes::kAny: return true;
+    case NumberTakes::kNotNegative: return value >= 0;
+    case NumberTakes::kPositive: return value > 0;
+    case NumberTakes::kNotZero: return value != 0;
+  }
+  return false;
+}
+
 void WarnInvalidNumber(CWnd& page, CWnd& edit) {
   const CWnd* focus = CWnd::GetFocus();
   bool focusInside = false;

@@ -1,6 +1,7 @@
-// What the option pages of the feature table editor share when the user types a value: which
-// edits the user changed since the page last showed a feature, the reading of a number field in
-// the drawing's units, and the warning for a number that does not read.
+// What the option pages and the multi edit of the feature table editor share when the user types
+// a value: which edits the user changed since the page last showed a feature, the reading of a
+// number field in the drawing's units, the values a number field takes, and the warning for a
+// number that does not read.
 //
 // Numbers are read as the host reads them (acdbDisToF / acdbAngToF with the current units); no
 // function stores anything in a feature. Main thread only.
@@ -46,6 +47,11 @@ CString TrimmedWindowText(const CWnd& window);
 bool ReadDistanceText(const CString& text, double& value);
 // An angle in the drawing's current angular units, in degrees; false when it does not read.
 bool ReadAngleDegrees(const CString& text, double& degrees);
+// The values a number field takes. A negative size, a scale of 0 or less and a block scale of 0
+// (a negative one mirrors the block) are refused as text that does not read: the host cannot
+// draft with them.
+enum class NumberTakes { kAny, kNotNegative, kPositive, kNotZero };
+bool TakesNumber(double value, NumberTakes takes);
 // "Invalid input in number field !!!" (owner the page, "Normwright", warning icon); when the
 // focus was inside the page the focus returns to the edit afterwards.
 void WarnInvalidNumber(CWnd& page, CWnd& edit);

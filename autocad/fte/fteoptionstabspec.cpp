@@ -730,9 +730,7 @@ bool FTEOptionsTabSpec::CommitNumber(int editId, double& field, bool angle, Take
   }
   double value = 0;
   const bool read = angle ? ReadAngleDegrees(text, value) : ReadDistanceText(text, value);
-  const bool taken = takes == Takes::kAny || (takes == Takes::kNotNegative && value >= 0) ||
-                     (takes == Takes::kPositive && value > 0) || (takes == Takes::kNotZero && value != 0);
-  if (!read || !taken) {
+  if (!read || !TakesNumber(value, takes)) {
     WarnInvalidNumber(*this, edit);
     return false;
   }

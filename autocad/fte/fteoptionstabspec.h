@@ -130,10 +130,7 @@ class FTEOptionsTabSpec : public CDialog {
   void ShowDraftingCommand(const wchar_t* const* commands, std::size_t count);
   void ShowOption(const Option& option);
   void ShowOptionValue(const Option& option);
-  // The values a number edit takes. A negative size, a scale of 0 or less and a block scale of 0
-  // (a negative one mirrors the block) are refused as text that does not read: the host cannot
-  // draft with them.
-  enum class Takes { kAny, kNotNegative, kPositive, kNotZero };
+  using Takes = NumberTakes;
   bool CommitNumber(int editId, double& field, bool angle, Takes takes);
   // The hatch angle: a plain decimal number as a whole, shown again with "%f".
   bool CommitHatchAngle(int editId, double& field);

@@ -1786,7 +1786,8 @@ TEST(FeatureTableEditorE2E, ShowingAFeatureOnItsTypeTabKeepsWhatItStores) {
 // height of Multi Edit Symbology, they are refused, and the feature keeps its value (before,
 // "hatch_angle nan" and "active txheight nan" were saved). So are values nothing can be drafted
 // with: a negative text height, a linetype or hatch scale of 0 or less and a block scale of 0 (a
-// negative one mirrors the block) (before, "active txheight -5" and "hatch_scale -2" were saved).
+// negative one mirrors the block) (before, "active txheight -5" and "hatch_scale -2" were saved),
+// and a linetype or hatch scale of 0 set in Multi Edit Symbology (before, saved as 0).
 TEST(FeatureTableEditorE2E, NumberFieldsRefuseWhatIsNoUsableValue) {
   struct Case {
     const char* feature;
@@ -1795,6 +1796,13 @@ TEST(FeatureTableEditorE2E, NumberFieldsRefuseWhatIsNoUsableValue) {
   const auto typeTab = [](const char* edit, const char* typed) {
     return std::string("window 4048\nset ") + edit + " \"" + typed + "\"\nwindow 4020\nselect 4052 \"Demo\" \"Walls\"\n"
            "msgbox ok \"Invalid input in number field !!!\"\n";
+  };
+  // Set Value on a row of Multi Edit Symbology (the text height of a text feature, the linetype
+  // scale of a linear one, the hatch scale of a hatch one).
+  const auto multiEdit = [](int row, const char* typed) {
+    return "command 40059\nwindow 215\nclick 4190 " + std::to_string(row) +
+           " 1\nselect 4901 \"Set Value\"\nkey 4901 RETURN\nwindow 4336\nset 4496 \"" + typed +
+           "\"\nclick IDOK\nmsgbox ok \"Invalid input!!!\"\nwindow 215\nclick IDOK\nwindow 4020\n";
   };
   const Case cases[] = {{"Concrete", typeTab("4815", "nan")},
                         {"Concrete", typeTab("4817", "inf")},
@@ -1805,9 +1813,9 @@ TEST(FeatureTableEditorE2E, NumberFieldsRefuseWhatIsNoUsableValue) {
                         {"Concrete", typeTab("4817", "-2")},
                         {"Valves", typeTab("4169", "0")},
                         {"Valves", typeTab("4218", "0")},
-                        {"Notes", "command 40059\nwindow 215\nclick 4190 6 1\nselect 4901 \"Set Value\"\nkey 4901 RETURN\n"
-                                  "window 4336\nset 4496 \"nan\"\nclick IDOK\nmsgbox ok \"Invalid input!!!\"\nwindow 215\n"
-                                  "click IDOK\nwindow 4020\n"}};
+                        {"Notes", multiEdit(6, "nan")},
+                        {"Boundaries", multiEdit(5, "0")},
+                        {"Concrete", multiEdit(8, "0")}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.steps);
     const nwtest::DefaultSetup setup;

@@ -205,6 +205,34 @@ TEST(MultiEditDialog, ValueDialogsFollowTheRowsKindAndRefuseBadNumbers) {
   EXPECT_EQ(block->Symbology.Check(bCheckCellName), 1);
 }
 
+// A scale of 0 draws nothing, so it is refused like a negative number; a size of 0 is taken.
+TEST(MultiEditDialog, AScaleMustBeAbove0WhileASizeMayBe0) {
+  struct Case {
+    int elementClass;
+    int row;
+    const char* typed;
+    bool taken;
+  };
+  const Case cases[] = {{FEATURETYPE_LINEAR, 5, "0", false},
+                        {FEATURETYPE_LINEAR, 5, "0.5", true},
+                        {FEATURETYPE_HATCH, 8, "0", false},
+                        {FEATURETYPE_HATCH, 9, "0", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.elementClass) + " row " + std::to_string(c.row) + " " + c.typed);
+    auto feature = FeatureOf(c.elementClass);
+    CAcadFTEAttributes dialog;
+    dialog.features = {feature.get()};
+    dialog.items = BuildAttributeItems(dialog.features);
+    const std::string typed = "window 4336\nset 4496 \"" + std::string(c.typed) + "\"\nclick IDOK" +
+                              (c.taken ? "" : "\nmsgbox ok \"Invalid input!!!\"");
+    EXPECT_EQ(RunDialog(dialog, {"window 215", ActionCell(c.row), "select 4901 \"Set Value\"", "key 4901 RETURN", typed,
+                                 "window 215", "click IDOK"}),
+              IDOK);
+    EXPECT_EQ(dialog.items[static_cast<std::size_t>(c.row)].value, c.taken ? CString(c.typed) : CString());
+    EXPECT_EQ(dialog.Changed(), c.taken);
+  }
+}
+
 TEST(MultiEditDialog, AUserDefinedDraftingCommandIsTyped) {
   auto solid = FeatureOf(FEATURETYPE_SOLID, L"_SOLID");
   CAcadFTEAttributes dialog;
