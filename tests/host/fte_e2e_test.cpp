@@ -1036,58 +1036,26 @@ nwtest::RunResult exportDemoDictionary(const nwtest::DefaultSetup& setup, const 
           "command 40023\nfile \"" + file + "\"\nmsgbox ok \"exported successfully\"\nwindow 4020\nclose\n");
 }
 
-// A dictionary file that ends inside its rows, cut short or announcing more rows than it holds:
-// after the warning that it looks corrupt it is not imported (the features read before the end
-// stood in the table as the file's, "imported successfully"), the run fails and the standard
-// stays as it was.
-TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatEndsInsideItsRowsImportsNothingAndFailsTheRun) {
-  struct Case {
-    std::string name;
-    void (*damage)(std::string& text);
-  };
-  const std::vector<Case> cases = {
-      {"cut short", [](std::string& text) { text.resize(text.find("\nNotes\n") + 10); }},
-      {"more rows announced", [](std::string& text) {
-         // The row count is the second little-endian word after the header's checksum line.
-         const std::size_t words = text.find('\n', text.find("Icon_Name\n") + 10) + 1;
-         text[words + 4] = static_cast<char>(text[words + 4] + 3);
-       }}};
-  for (const Case& fault : cases) {
-    SCOPED_TRACE(fault.name);
-    const nwtest::DefaultSetup setup;
-    addTableBesideDemo(setup, "Copy");
-    std::filesystem::create_directories(setup / "out");
-    const std::string file = (setup / "out/damaged.dict").string();
-    const auto exported = exportDemoDictionary(setup, file);
-    ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
-    std::string text = nwtest::readText(file);
-    fault.damage(text);
-    nwtest::writeText(file, text);
-    const std::string before = setup.standardsSql(".dump");
-    // Nothing imported leaves the editor unchanged: it closes without asking to save.
-    const auto imported = setup.host(
-        {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
-        setup.loginAnswers("admin") + "window 4003\nselect 4015 \"Copy\"\nclick IDOK\nwindow 4020\nselect 4052 \"Copy\"\n"
-            "command 4058\nfile \"" + file + "\"\nmsgbox ok \"appears to be corrupt. It contains less data than "
-            "expected.\"\nmsgbox ok \"File(s) not imported:\"\nwindow 4020\nclose\n");
-    EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
-    EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
-        << imported.err;
-    EXPECT_EQ(imported.err.find("left unused"), std::string::npos) << imported.err;
-    EXPECT_EQ(setup.standardsSql(".dump"), before);
-  }
-}
-
-// A dictionary file another program wrote, naming other columns, or one whose rows run past the
-// count its header announces: it is refused with its reason (the first gave features with empty
-// names, the second only the announced rows, each "imported successfully"), the run fails and
-// the standard stays as it was.
-TEST(FeatureTableEditorE2E, ADictionaryImportOfAForeignOrOverfullFileSaysWhyAndImportsNothing) {
+// A dictionary file that does not read as one: cut short or announcing more rows than it holds
+// (the features read before the end stood in the table as the file's, "imported successfully"),
+// another program's naming other columns (features with empty names) or one whose rows run past
+// the count its header announces (only the announced rows). Each is refused with its reason and
+// not imported, the run fails and the standard stays as it was; nothing imported leaves the
+// editor unchanged, so it closes without asking to save.
+TEST(FeatureTableEditorE2E, ADictionaryImportOfAFileThatDoesNotReadSaysWhyAndImportsNothing) {
   struct Case {
     std::string name, message;
     void (*damage)(std::string& text);
   };
+  // The row count is the second little-endian word after the header's checksum line.
+  static constexpr auto rowCountAt = [](const std::string& text) {
+    return text.find('\n', text.find("Icon_Name\n") + 10) + 1 + 4;
+  };
+  const std::string lessData = "appears to be corrupt. It contains less data than expected.";
   const std::vector<Case> cases = {
+      {"cut short", lessData, [](std::string& text) { text.resize(text.find("\nNotes\n") + 10); }},
+      {"more rows announced", lessData,
+       [](std::string& text) { text[rowCountAt(text)] = static_cast<char>(text[rowCountAt(text)] + 3); }},
       {"other columns", "is not a valid dictionary file.",
        [](std::string& text) {
          // The header's checksum line follows the last column name; a stored 0 is not checked.
@@ -1095,17 +1063,14 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAForeignOrOverfullFileSaysWhyAndI
          text.replace(at, text.find('\n', at) - at, "0");
          text.replace(text.find("\nFeature\n"), 9, "\nName\n");
        }},
-      {"fewer rows announced", "appears to be corrupt. It contains more data than expected.", [](std::string& text) {
-         // The row count is the second little-endian word after the header's checksum line.
-         const std::size_t words = text.find('\n', text.find("Icon_Name\n") + 10) + 1;
-         text[words + 4] = static_cast<char>(text[words + 4] - 3);
-       }}};
+      {"fewer rows announced", "appears to be corrupt. It contains more data than expected.",
+       [](std::string& text) { text[rowCountAt(text)] = static_cast<char>(text[rowCountAt(text)] - 3); }}};
   for (const Case& fault : cases) {
     SCOPED_TRACE(fault.name);
     const nwtest::DefaultSetup setup;
     addTableBesideDemo(setup, "Copy");
     std::filesystem::create_directories(setup / "out");
-    const std::string file = (setup / "out/foreign.dict").string();
+    const std::string file = (setup / "out/damaged.dict").string();
     const auto exported = exportDemoDictionary(setup, file);
     ASSERT_EQ(exported.exitCode, 0) << exported.out << exported.err;
     std::string text = nwtest::readText(file);
@@ -1120,6 +1085,7 @@ TEST(FeatureTableEditorE2E, ADictionaryImportOfAForeignOrOverfullFileSaysWhyAndI
     EXPECT_EQ(imported.exitCode, 1) << imported.out << imported.err;
     EXPECT_NE(imported.err.find(": The dictionary file " + file + " could not be imported.\n"), std::string::npos)
         << imported.err;
+    EXPECT_EQ(imported.err.find("left unused"), std::string::npos) << imported.err;
     EXPECT_EQ(setup.standardsSql(".dump"), before);
   }
 }

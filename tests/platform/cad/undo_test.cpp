@@ -204,37 +204,54 @@ TEST_F(Journal, UndoGivesAnObjectTakenOutOfItsDictionaryItsOwnerBack) {
   EXPECT_EQ(db.nwDxfText(), before);
 }
 
+// The name of the block record `id`.
+std::wstring BlockName(AcDbObjectId id) {
+  AcDbBlockTableRecord* block = nullptr;
+  EXPECT_EQ(acdbOpenObject(block, id, AcDb::kForRead), Acad::eOk);
+  if (block == nullptr) return {};
+  const std::wstring name = block->name();
+  block->close();
+  return name;
+}
+
+// A drawing with a layout "Sheet" beside Layout1 and a line drawn into the paper space in one
+// undo group, for the layout switches made with undo recording off that follow.
+class JournalOverLayouts : public Journal {
+ protected:
+  void SetUp() override {
+    Journal::SetUp();
+    AcDbObjectId sheet;
+    ASSERT_EQ(acdbGetLayoutManager()->createLayout(L"Sheet", sheet, sheetBlock, &db), Acad::eOk);
+    paper = db.paperSpaceId();
+    sheetName = BlockName(sheetBlock);
+    db.nwUndo().beginGroup();
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, paper, AcDb::kForWrite), Acad::eOk);
+    auto* entity = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
+    ASSERT_EQ(space->appendAcDbEntity(line, entity), Acad::eOk);
+    entity->close();
+    space->close();
+    db.nwUndo().endGroup();
+  }
+  // Shows the layout "Sheet" as the compare and the report viewer do: unrecorded.
+  void ShowSheetUnrecorded() {
+    db.disableUndoRecording(true);
+    EXPECT_EQ(acdbGetLayoutManager()->setCurrentLayout(L"Sheet", &db), Acad::eOk);
+    db.disableUndoRecording(false);
+  }
+  AcDbObjectId sheetBlock, paper, line;
+  std::wstring sheetName;
+};
+
 // A layout shown with undo recording off swaps the paper space's name between two blocks; an
 // undo that gives one of them its name back leaves the other the name it gives up.
-TEST_F(Journal, UndoAfterAnUnrecordedLayoutSwitchLeavesEveryBlockItsOwnName) {
-  AcDbObjectId sheet, sheetBlock;
-  ASSERT_EQ(acdbGetLayoutManager()->createLayout(L"Sheet", sheet, sheetBlock, &db), Acad::eOk);
-  const AcDbObjectId paper = db.paperSpaceId();
-  const auto nameOf = [](AcDbObjectId id) {
-    AcDbBlockTableRecord* block = nullptr;
-    EXPECT_EQ(acdbOpenObject(block, id, AcDb::kForRead), Acad::eOk);
-    const std::wstring name = block->name();
-    block->close();
-    return name;
-  };
-  const std::wstring sheetName = nameOf(sheetBlock);
+TEST_F(JournalOverLayouts, UndoAfterAnUnrecordedLayoutSwitchLeavesEveryBlockItsOwnName) {
   nw::cad::UndoJournal& undo = db.nwUndo();
-  undo.beginGroup();
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(acdbOpenObject(space, paper, AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId line;
-  auto* entity = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
-  ASSERT_EQ(space->appendAcDbEntity(line, entity), Acad::eOk);
-  entity->close();
-  space->close();
-  undo.endGroup();
-  db.disableUndoRecording(true);
-  ASSERT_EQ(acdbGetLayoutManager()->setCurrentLayout(L"Sheet", &db), Acad::eOk);
-  db.disableUndoRecording(false);
-  EXPECT_EQ(nameOf(sheetBlock), L"*Paper_Space");
+  ShowSheetUnrecorded();
+  EXPECT_EQ(BlockName(sheetBlock), L"*Paper_Space");
   EXPECT_EQ(undo.undoGroups(1), 1);
-  EXPECT_EQ(nameOf(paper), L"*Paper_Space");
-  EXPECT_EQ(nameOf(sheetBlock), sheetName);
+  EXPECT_EQ(BlockName(paper), L"*Paper_Space");
+  EXPECT_EQ(BlockName(sheetBlock), sheetName);
   EXPECT_TRUE(line.isErased());
 }
 
@@ -242,36 +259,14 @@ TEST_F(Journal, UndoAfterAnUnrecordedLayoutSwitchLeavesEveryBlockItsOwnName) {
 // line comes back in its block, which takes its name back from the block that took it (the
 // layout shown stays the drawing's view). An addition with recording off ends the redo, since it
 // takes the handle the undone line left free.
-TEST_F(Journal, RedoAfterAnUnrecordedLayoutSwitchBringsTheUndoneBackAndAnAdditionEndsIt) {
-  AcDbObjectId sheet, sheetBlock;
-  ASSERT_EQ(acdbGetLayoutManager()->createLayout(L"Sheet", sheet, sheetBlock, &db), Acad::eOk);
-  const AcDbObjectId paper = db.paperSpaceId();
-  const auto nameOf = [](AcDbObjectId id) {
-    AcDbBlockTableRecord* block = nullptr;
-    EXPECT_EQ(acdbOpenObject(block, id, AcDb::kForRead), Acad::eOk);
-    const std::wstring name = block->name();
-    block->close();
-    return name;
-  };
-  const std::wstring sheetName = nameOf(sheetBlock);
+TEST_F(JournalOverLayouts, RedoAfterAnUnrecordedLayoutSwitchBringsTheUndoneBackAndAnAdditionEndsIt) {
   nw::cad::UndoJournal& undo = db.nwUndo();
-  undo.beginGroup();
-  AcDbBlockTableRecord* space = nullptr;
-  ASSERT_EQ(acdbOpenObject(space, paper, AcDb::kForWrite), Acad::eOk);
-  AcDbObjectId line;
-  auto* entity = new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0));
-  ASSERT_EQ(space->appendAcDbEntity(line, entity), Acad::eOk);
-  entity->close();
-  space->close();
-  undo.endGroup();
   ASSERT_EQ(undo.undoGroups(1), 1);
-  db.disableUndoRecording(true);
-  ASSERT_EQ(acdbGetLayoutManager()->setCurrentLayout(L"Sheet", &db), Acad::eOk);
-  db.disableUndoRecording(false);
+  ShowSheetUnrecorded();
   ASSERT_EQ(undo.redoStep(), 1);
   EXPECT_FALSE(line.isErased());
-  EXPECT_EQ(nameOf(paper), L"*Paper_Space");
-  EXPECT_EQ(nameOf(sheetBlock), sheetName);
+  EXPECT_EQ(BlockName(paper), L"*Paper_Space");
+  EXPECT_EQ(BlockName(sheetBlock), sheetName);
 
   ASSERT_EQ(undo.undoGroups(1), 1);
   db.disableUndoRecording(true);
