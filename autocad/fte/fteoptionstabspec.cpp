@@ -719,7 +719,7 @@ void FTEOptionsTabSpec::KeepBlockNameInStep() {
 
 // Changes ---------------------------------------------------------------------------------------
 
-bool FTEOptionsTabSpec::CommitNumber(int editId, double& field, bool angle, Takes takes) {
+bool FTEOptionsTabSpec::CommitNumber(int editId, double& field, bool angle, NumberTakes takes) {
   CEdit& edit = *Edit(editId);
   const bool modified = marks_.Take(editId);
   const CString text = TrimmedWindowText(edit);
@@ -794,8 +794,8 @@ void FTEOptionsTabSpec::OnClicked(UINT control) {
           }
           marks_.MarkAlways(edit);
         }
-        const bool y = CommitNumber(kScaleY, cell.dCellScaleY, false, Takes::kNotZero);
-        const bool z = CommitNumber(kScaleZ, cell.dCellScaleZ, false, Takes::kNotZero);
+        const bool y = CommitNumber(kScaleY, cell.dCellScaleY, false, NumberTakes::kNotZero);
+        const bool z = CommitNumber(kScaleZ, cell.dCellScaleZ, false, NumberTakes::kNotZero);
         if (y || z) {
           Regenerate();
           Notify(1);
@@ -911,7 +911,7 @@ void FTEOptionsTabSpec::OnEditKillFocus(UINT control) {
     case kScaleX: {
       if (!marks_.Take(id)) return;
       marks_.MarkAlways(id);
-      if (!CommitNumber(id, cell.dCellScaleX, false, Takes::kNotZero)) return;
+      if (!CommitNumber(id, cell.dCellScaleX, false, NumberTakes::kNotZero)) return;
       if (Checked(kUniformScaleCheck)) cell.dCellScaleY = cell.dCellScaleZ = cell.dCellScaleX;
       Regenerate();
       Notify(1);
@@ -920,10 +920,10 @@ void FTEOptionsTabSpec::OnEditKillFocus(UINT control) {
     }
     case kScaleY:
     case kScaleZ:
-      if (!CommitNumber(id, id == kScaleY ? cell.dCellScaleY : cell.dCellScaleZ, false, Takes::kNotZero)) return;
+      if (!CommitNumber(id, id == kScaleY ? cell.dCellScaleY : cell.dCellScaleZ, false, NumberTakes::kNotZero)) return;
       break;
     case kBlockAngle:
-      if (!CommitNumber(id, cell.dCellAngle, true, Takes::kAny)) return;
+      if (!CommitNumber(id, cell.dCellAngle, true, NumberTakes::kAny)) return;
       break;
     default: {
       const Option* option = OptionOfValue(id);
@@ -932,9 +932,9 @@ void FTEOptionsTabSpec::OnEditKillFocus(UINT control) {
       bool stored = false;
       switch (option->kind) {
         case OptionValue::kPlainNumber: stored = CommitHatchAngle(id, field); break;
-        case OptionValue::kNumber: stored = CommitNumber(id, field, false, Takes::kAny); break;
-        case OptionValue::kSize: stored = CommitNumber(id, field, false, Takes::kNotNegative); break;
-        case OptionValue::kScale: stored = CommitNumber(id, field, false, Takes::kPositive); break;
+        case OptionValue::kNumber: stored = CommitNumber(id, field, false, NumberTakes::kAny); break;
+        case OptionValue::kSize: stored = CommitNumber(id, field, false, NumberTakes::kNotNegative); break;
+        case OptionValue::kScale: stored = CommitNumber(id, field, false, NumberTakes::kPositive); break;
         default: break;
       }
       if (!stored) return;

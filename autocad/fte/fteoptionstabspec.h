@@ -130,8 +130,7 @@ class FTEOptionsTabSpec : public CDialog {
   void ShowDraftingCommand(const wchar_t* const* commands, std::size_t count);
   void ShowOption(const Option& option);
   void ShowOptionValue(const Option& option);
-  using Takes = NumberTakes;
-  bool CommitNumber(int editId, double& field, bool angle, Takes takes);
+  bool CommitNumber(int editId, double& field, bool angle, NumberTakes takes);
   // The hatch angle: a plain decimal number as a whole, shown again with "%f".
   bool CommitHatchAngle(int editId, double& field);
   void KeepBlockNameInStep();
