@@ -426,11 +426,24 @@ int AcadFTEDialog::UpdateMenus() {
   return 1;
 }
 
-void AcadFTEDialog::ReloadTree(int) {
+AcadFTEDialog::MarkedFeatures AcadFTEDialog::GetMarkedFeatures() const {
+  MarkedFeatures marks;
+  for (HTREEITEM item : tree_.MarkedItems())
+    if (const Feature* feature = GetTreeItemFeature(item)) marks.features.push_back(feature);
+  marks.copy = tree_.MarksAreCopy();
+  return marks;
+}
+
+void AcadFTEDialog::ReloadTree(int) { ReloadTree(GetMarkedFeatures()); }
+
+void AcadFTEDialog::ReloadTree(const MarkedFeatures& marks) {
   UpdateMenus();
   tree_.DeleteAllTreeItems();
   // The same groups stay hidden as at open, so a reload neither shows them nor hides a feature.
   tree_.LoadFeatureTree(model_, kTreeExclusion);
+  std::vector<int> markedIds;
+  for (const Feature* feature : marks.features) markedIds.push_back(feature->Id);
+  tree_.MarkItems(markedIds, marks.copy);
 }
 
 void AcadFTEDialog::SetModified(bool modified) {

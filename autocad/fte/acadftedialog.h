@@ -143,8 +143,17 @@ class AcadFTEDialog : public CDialog,
   int OpenTables(const std::vector<CString>& names, int unused = 0);
   // Turns the tools display off (posts 40006); 1.
   int UpdateMenus();
-  // The tree again from the model.
+  // The features the Cut or Copy marks name, in marking order, and whether they were copied.
+  struct MarkedFeatures {
+    std::vector<const Feature*> features;
+    bool copy = false;
+  };
+  MarkedFeatures GetMarkedFeatures() const;
+  // The tree again from the model. The rebuilt tree has new items, so the Cut or Copy marks are
+  // put again on the features they named (those of `marks`, taken before the features were
+  // renumbered, or else the tree's own), under the Ids the features have now.
   void ReloadTree(int unused = 0);
+  void ReloadTree(const MarkedFeatures& marks);
   void SetModified(bool modified);
   bool IsModified() const { return modified_; }
   // False only when the user cancels the save question.

@@ -2,7 +2,6 @@
 // database under the next version, after renumbering its tree; what remembers its features by
 // Id is told their saved Ids.
 #include <map>
-#include <vector>
 
 #include "autocad/common/commands.h"
 #include "autocad/common/programstate.h"
@@ -42,11 +41,8 @@ void AcadFTEDialog::OnExportToDatabase() {
   version.Format(L"%d.%d", versionDialog.major, versionDialog.minor);
   if (currentFeature_ != nullptr) currentFeature_->UpdateKeyins(kKeyinPrecision, false);
   const Feature* selected = GetTreeItemFeature(tree_.GetSelectedItem());
-  // The rebuilt tree has new items and the features new Ids: Cut or Copy marks follow the features.
-  std::vector<const Feature*> marked;
-  for (HTREEITEM item : tree_.MarkedItems())
-    if (const Feature* feature = GetTreeItemFeature(item)) marked.push_back(feature);
-  const bool marksAreCopy = tree_.MarksAreCopy();
+  // Taken while the tree's items still name the features by the Ids they had.
+  const MarkedFeatures marked = GetMarkedFeatures();
   const Numbering numbering = RenumberFeatures(*table);
   // Each feature read from the database: the Id it is stored under and the one it is saved under.
   std::map<int, int> savedIds;
@@ -63,12 +59,7 @@ void AcadFTEDialog::OnExportToDatabase() {
   if (!savedIds.empty()) TellFeaturesRenumbered(tableName, savedIds);
   acutPrintf(L"\n\nTable '%s' exported with SUCCESS.\n\n", tableName.GetString());
   SetModified(false);
-  ReloadTree();
-  if (!marked.empty()) {
-    std::vector<int> markedIds;
-    for (const Feature* feature : marked) markedIds.push_back(feature->Id);
-    tree_.MarkItems(markedIds, marksAreCopy);
-  }
+  ReloadTree(marked);
   for (HTREEITEM item = tree_.GetRootItem(); item != nullptr; item = tree_.GetNextVisibleItem(item))
     tree_.Expand(item, TVE_EXPAND);
   if (selected != nullptr) {

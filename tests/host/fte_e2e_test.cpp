@@ -838,6 +838,25 @@ TEST(FeatureTableEditorE2E, FeaturesCutOrCopiedBeforeASaveArePastedAfterIt) {
   }
 }
 
+// An import rebuilds the tree as a save does: a feature copied before a dictionary import is
+// still marked after it, so Paste pastes it (here: Walls copied and exported, the file imported
+// after Walls, then Walls pasted after Notes).
+TEST(FeatureTableEditorE2E, AFeatureCopiedBeforeADictionaryImportIsPastedAfterIt) {
+  const nwtest::DefaultSetup setup;
+  std::filesystem::create_directories(setup / "out");
+  const std::string file = (setup / "out/walls.dict").string();
+  const auto result = setup.host(
+      {"-c", "QVSDBCONNECT", "-c", "QVSFTETABLEEDIT"},
+      editorAnswers(setup, "select 4052 \"Demo\" \"Walls\"\ncommand 57634\ncommand 40024\nfile \"" + file +
+                               "\"\nmsgbox ok \"exported successfully\"\ncommand 4058\nfile \"" + file +
+                               "\"\nmsgbox yes \"Import them again\"\nmsgbox ok \"imported successfully\"\n"
+                               "select 4052 \"Demo\" \"Notes\"\n"
+                               "command 40029\n"));
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(setup.standardsSql("SELECT Feature FROM Table_Demo ORDER BY Id;"),
+            "Demo\nLines on 0\nTexts on 0\nWalls\nWalls\nBoundaries\nNotes\nWalls\nConcrete\nValves\n");
+}
+
 // A group whose children a drag put in another order than their Ids', exported to a dictionary
 // file unsaved, whole or as the selection, and imported into another table: the imported group
 // holds its children in the order the tree showed (the file took the Ids' order); a feature
