@@ -143,7 +143,7 @@ CString AcadConformDialog::FormatSuggestionInfo(int row) {
   description.Replace(L"\r\n", L", ");
   description.Replace(L"\n", L", ");
   DrawingScaleState& scale = GetDrawingScaleState();
-  const CString scaleList = scale.multipleScales != 0 ? scale.allowedScalesText : CString();
+  const CString scaleList = scale.MatchedScalesText();
   CString difference;
   Symbology(group->symbology)
       .CompareWithFeature(&feature->Symbology, scale.CurrentScale(),

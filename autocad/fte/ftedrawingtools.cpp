@@ -51,9 +51,10 @@ class DrawingScaleOff {
   int applied_;
 };
 
-const wchar_t* AllowedScalesText(DrawingScaleState& state) {
-  return state.multipleScales != 0 && !state.allowedScalesText.IsEmpty() ? state.allowedScalesText.GetString()
-                                                                          : nullptr;
+// The allowed scales the checks match against (kept in `matched`), null when there are none.
+const wchar_t* AllowedScalesText(const DrawingScaleState& state, CString& matched) {
+  matched = state.MatchedScalesText();
+  return matched.IsEmpty() ? nullptr : matched.GetString();
 }
 
 // Certification entities and references of anonymous blocks never become features.
@@ -71,7 +72,8 @@ bool AcadFTEDialog::FindMatchingFeature(FeatureTable& table, const AcDbEntity* e
   Symbology element;
   element.ReadFromEntity(entity);
   DrawingScaleState& state = GetDrawingScaleState();
-  const wchar_t* scales = AllowedScalesText(state);
+  CString matched;
+  const wchar_t* scales = AllowedScalesText(state, matched);
   const DrawingScaleOff scaleOff;
   for (const std::unique_ptr<Feature>& candidate : table.Features()) {
     candidate->Commands = commands;
@@ -240,7 +242,8 @@ void AcadFTEDialog::OnFindFeatureInDwg() {
   BindToCommands(*feature);
   DrawingScaleState& state = GetDrawingScaleState();
   const double scale = state.CurrentScale();
-  const wchar_t* scales = AllowedScalesText(state);
+  CString matched;
+  const wchar_t* scales = AllowedScalesText(state, matched);
   AcDbObjectIdArray matching;
   for (AcDbObjectId elementId : elements) {
     AcDbEntity* entity = nullptr;

@@ -55,7 +55,7 @@ DrawingScaleFacts CurrentDrawingScaleFacts() {
   DrawingScaleFacts facts;
   facts.enabled = state.apply != 0;
   facts.followAnnotationScale = state.followAnnotationScale != 0;
-  if (state.multipleScales != 0) facts.scaleText = state.allowedScalesText;
+  facts.scaleText = state.MatchedScalesText();
   facts.currentScale = state.CurrentScale();
   return facts;
 }

@@ -252,9 +252,10 @@ EntityOutcome DecideOutcome(const AnalysisEngine& engine, const AcDbEntity* enti
 bool ConformsInMatchForm(const Symbology& symbology, const FeatureSymbology& feature, const Commands* commands) {
   DrawingScaleState& scaleState = GetDrawingScaleState();
   const double scale = scaleState.CurrentScale();
-  const wchar_t* alternatives = scaleState.multipleScales != 0 ? scaleState.allowedScalesText.GetString() : nullptr;
+  const CString alternatives = scaleState.MatchedScalesText();
   const int useRanges = commands ? commands->state.allowRanges : 0;
-  return symbology.CompareWithFeature(&feature, scale, alternatives, nullptr, useRanges, 0, nullptr, 1) == 1;
+  return symbology.CompareWithFeature(&feature, scale, alternatives.IsEmpty() ? nullptr : alternatives.GetString(),
+                                      nullptr, useRanges, 0, nullptr, 1) == 1;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "autocad/scan/kndrawingscale.h"
 #include "autocad/scan/namedobjects.h"
 #include "kelnorlib/knmath.h"
+#include "platform/win/numtext.h"
 #include "qvslib/src/base/leadingnumber.h"
 #include "qvslib/src/ftm/featuredrawingscale.h"
 
@@ -79,6 +80,21 @@ void DrawingScaleState::ApplyState() {
   if (!apply) return;
   SetSavedDrawingScale(nullptr, followAnnotationScale ? kFollowAnnotationScale : CurrentScale());
   if (multipleScales) SetSavedAllowedScalesFromText(allowedScalesText, allowedScaleValues);
+}
+
+CString DrawingScaleState::MatchedScalesText() const {
+  CString matched;
+  if (multipleScales == 0) return matched;
+  // Cut where the checks cut a scale list: at blanks, commas and tabs.
+  int start = 0;
+  for (CString item = allowedScalesText.Tokenize(L" ,\t", start); start >= 0;
+       item = allowedScalesText.Tokenize(L" ,\t", start)) {
+    double value = 0;
+    if (allowedScaleValues.ValueOf(item, &value)) item = nw::formatDoubleExact(value, 3).c_str();
+    if (!matched.IsEmpty()) matched += L", ";
+    matched += item;
+  }
+  return matched;
 }
 
 DrawingScaleState& GetDrawingScaleState() {

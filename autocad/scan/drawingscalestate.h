@@ -36,6 +36,10 @@ class DrawingScaleState {
   // When applying: stores -33.0 (following) or CurrentScale as the working drawing's saved
   // scale, and the allowed-scales text as its allowed list when multiple scales is on.
   void ApplyState();
+  // What the checks match against: empty unless multiple scales is on; else the allowed-scales
+  // text with each item written as the exact scale it stands for ("%.3f" where that is exact, so
+  // 0.12345 shown "0.123" is matched as 0.12345). Items that are no number stay as they are.
+  CString MatchedScalesText() const;
 
   int apply = 1;                  // "Apply Scale"
   int followAnnotationScale = 0;  // the current scale is 1 / CANNOSCALEVALUE

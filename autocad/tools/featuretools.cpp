@@ -37,8 +37,9 @@ bool FeatureTools::Conforms(const AcDbEntity* entity, const Feature& feature) co
 bool FeatureTools::Conforms(const Symbology& symbology, const Feature& feature) const {
   DrawingScaleState& scaleState = GetDrawingScaleState();
   const double scale = scaleState.CurrentScale();
-  const wchar_t* scaleList = scaleState.multipleScales != 0 ? scaleState.allowedScalesText.GetString() : nullptr;
-  return symbology.CompareWithFeature(&feature.Symbology, scale, scaleList, nullptr, allowRanges != 0 ? 1 : 0, 0,
+  const CString scaleList = scaleState.MatchedScalesText();
+  return symbology.CompareWithFeature(&feature.Symbology, scale, scaleList.IsEmpty() ? nullptr : scaleList.GetString(),
+                                      nullptr, allowRanges != 0 ? 1 : 0, 0,
                                       nullptr, 1) == 1;
 }
 

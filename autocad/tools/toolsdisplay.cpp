@@ -48,7 +48,8 @@ bool MatchesOneOf(const AcDbEntity* entity, const std::vector<Feature*>& feature
   symbology.ReadFromEntity(entity);
   DrawingScaleState& scaleState = GetDrawingScaleState();
   const double scale = scaleState.CurrentScale();
-  const wchar_t* scaleList = scaleState.multipleScales != 0 ? scaleState.allowedScalesText.GetString() : nullptr;
+  const CString matched = scaleState.MatchedScalesText();
+  const wchar_t* scaleList = matched.IsEmpty() ? nullptr : matched.GetString();
   for (const Feature* feature : features)
     if (feature != nullptr &&
         symbology.CompareWithFeature(&feature->Symbology, scale, scaleList, nullptr, 0, 0, nullptr, 1) == 1)

@@ -2,7 +2,8 @@
 // of a folder (QVSBRANDINFO) lists each drawing's brand as its file holds it, also for the drawing
 // open in front of the user; the drawing-scale window and the brand window store only allowed,
 // typed and primary scales that are scales, and both write back the scales they show rounded as
-// they were; the drawing-scale window opens with its first control's description.
+// they were, and the checks match a drawing against the allowed scales as stored, not as shown;
+// the drawing-scale window opens with its first control's description.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -184,6 +185,44 @@ TEST(BrandingE2E, TheDrawingScaleWindowOpensWithItsFirstControlsDescription) {
       << descriptions[0];
   EXPECT_NE(descriptions[1].find("\"Applies the current allowable scale to all scaleable elements"), std::string::npos)
       << descriptions[1];
+}
+
+// A drawing branded with the primary scale 2 and the allowed scale 0.12345 (shown "0.123"):
+// the quick check matches its text of the demo standard's "Notes" against 0.12345 as stored, so a
+// text 0.12345 times the standard's height and linetype scale conforms, and one at 0.123 does
+// not; the check matched against "0.123", the other way round.
+TEST(BrandingE2E, TheChecksMatchTheAllowedScalesAsStored) {
+  const struct {
+    const char* height;
+    const char* linetypeScale;
+    const char* found;
+  } cases[] = {{"0.308625", "0.12345", "1 of 1 conforming feature"}, {"0.3075", "0.123", "0 of 1 conforming feature"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.linetypeScale);
+    const nwtest::DefaultSetup setup;
+    const fs::path drawing = setup / "in/note.dxf";
+    fs::create_directories(drawing.parent_path());
+    const auto made = setup.python("make_note.py",
+                                   std::string("import sys, ezdxf\ndoc = ezdxf.new('R2018')\ndoc.layers.add('NOTES')\n"
+                                               "doc.styles.add('NOTES', font='txt.shx')\n"
+                                               "doc.modelspace().add_text('Note', height=") +
+                                       c.height + ", dxfattribs={'layer': 'NOTES', 'color': 5, 'style': 'NOTES', "
+                                                  "'ltscale': " + c.linetypeScale + "})\ndoc.saveas(sys.argv[1])\n",
+                                   {drawing.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.out << made.err;
+    const auto placed = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSBRAND", "--save-as",
+                                    drawing.parent_path().string()},
+                                   setup.loginAnswers("admin") +
+                                       "window 4091\nclick 4191\nmsgbox yes \"Place a brand\"\nset 4175 \"2\"\n"
+                                       "set 4197 \"0.12345\"\nclick 4154\nclick IDOK\n"
+                                       "msgbox ok \"Replace the brand on the current drawing file.\"\n");
+    ASSERT_EQ(placed.exitCode, 0) << placed.out << placed.err;
+    ASSERT_EQ(nwtest::dxfNamedObject(drawing, "KnDrawingScale").out, "KnDrawingScale 40=2 90=1 40=0.12345\n");
+    const auto checked = setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSQUICKCHECK"},
+                                    setup.loginAnswers() + "window 4337\nshow\nclick IDOK\n");
+    ASSERT_EQ(checked.exitCode, 0) << checked.out << checked.err;
+    EXPECT_NE(checked.out.find(c.found), std::string::npos) << checked.out;
+  }
 }
 
 }  // namespace
