@@ -1,6 +1,7 @@
 #include "autocad/reports/reportsettingspalette.h"
 
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include <pugixml.hpp>
@@ -11,8 +12,10 @@
 #include "autocad/reports/xmlchildnodes.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/messageloop.h"
-#include "platform/win/shellfolders.h"
+#include "platform/win/codepage.h"
+#include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
+#include "platform/win/shellfolders.h"
 
 namespace {
 
@@ -83,9 +86,13 @@ void CReportSettingsPaletteSet::SaveLayout() {
     pugi::xml_node node = CreateXmlChildNode(document, "PS");
     if (!node) return;
     Save(node);
+    std::ostringstream text;
+    document.save(text);
     std::error_code ignored;
     std::filesystem::create_directories(nw::pathFromWide(nw::roamableRootFolder()), ignored);
-    document.save_file(LayoutPath().c_str());
+    // Written whole, and only when changed: a disk that cannot take it keeps the layout saved before.
+    const nw::FileStatus status = nw::writeFileIfChanged(nw::pathFromWide(LayoutPath()), text.str());
+    if (!status) acutPrintf(L"\n%s\n", nw::fromAnsi(status.message).c_str());
   } catch (const std::exception&) {
     // The layout is kept as it was on disk.
   }

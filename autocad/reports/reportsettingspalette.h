@@ -4,6 +4,8 @@
 // At most one exists (CurrentReportSettingsPaletteSet). Its layout is kept in
 // "NormwrightReportPaletteSet.xml" in the roamable root folder (document element "PS"); loading
 // keeps the set's own title, and a missing or unreadable file leaves the placement as created.
+// The file is written whole and only when changed; one the disk cannot take keeps the layout
+// saved before, and the command line names the file and the cause.
 // Closing it saves the layout; destroying it saves the layout again, clears the open-report
 // registry and deletes both pages, last first. Typed characters skip the set's own
 // pre-translation so that they reach the pages' controls. Main thread only.

@@ -3,8 +3,8 @@
 // export meet a full disk or a file-size limit, driven through nwhost from the default set-up: the run fails (exit status 1),
 // the command line names each file that was not written with the real cause, and no empty, cut
 // or temporary file is left in the output folder; a file written before stays as it was. The
-// viewer's Excel options and the report files dialog's folder memory, which a full disk cannot
-// take, keep what they held.
+// viewer's Excel options, the report files dialog's folder memory and the report settings
+// palette's layout, which a full disk cannot take, keep what they held.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -500,6 +500,37 @@ TEST(ReportWritesE2E, TheCheckListEditorSaysSoOfAFileThatIsNoList) {
     EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("5387 SysListView32 0 rows"), std::string::npos) << run.out;
     EXPECT_EQ(nwtest::readText(list), text);
+  }
+}
+
+// Closing the report settings palette (the set, not the stand-alone dialog) saves its layout. A
+// save that meets a full disk or a file-size limit keeps the layout file saved before, byte for
+// byte, and the command line says which file was not written and why.
+TEST(ReportWritesE2E, APaletteLayoutTheDiskCannotTakeKeepsTheLayoutSavedBefore) {
+  const nwtest::DefaultSetup setup;
+  const auto config = setup / "server/config/AutoCAD.cfg";
+  nwtest::writeText(config, nwtest::readText(config) + "_NORMWRIGHT_REPORTSETTINGS_NEWVERSION=0\n");
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto openAndClose = [&](const nwtest::HostConditions& conditions) {
+    return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"}, setup.loginAnswers(),
+                      conditions);
+  };
+  const auto first = openAndClose({});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const fs::path layout = setup / "home/data/Normwright/NormwrightReportPaletteSet.xml";
+  const std::string saved = nwtest::readText(layout);
+  // A docked size below the smallest one restored is put right when loaded, so the layout to save differs.
+  const std::string::size_type width = saved.find("Width=\"", saved.find("<DockInfo"));
+  ASSERT_NE(width, std::string::npos) << saved;
+  std::string narrow = saved;
+  narrow.replace(width, narrow.find('"', width + 7) - width + 1, "Width=\"9\"");
+  for (const nwtest::WriteFault& fault : nwtest::writeFaults(16)) {
+    SCOPED_TRACE(fault.name);
+    nwtest::writeText(layout, narrow);
+    const auto failed = openAndClose(fault.conditions);
+    EXPECT_NE(failed.out.find("NormwrightReportPaletteSet.xml\": " + fault.cause), std::string::npos) << failed.out;
+    EXPECT_EQ(nwtest::readText(layout), narrow);
+    EXPECT_EQ(namesIn(layout.parent_path()), std::vector<std::string>{"NormwrightReportPaletteSet.xml"});
   }
 }
 
