@@ -1,19 +1,14 @@
 #include "autocad/reports/reportsettingspalette.h"
 
-#include <filesystem>
-#include <sstream>
-#include <system_error>
-
 #include <pugixml.hpp>
 
+#include "autocad/reports/layoutfile.h"
 #include "autocad/reports/openreportregistry.h"
 #include "autocad/reports/reportfilesdlg.h"
 #include "autocad/reports/reportsettingsdlg.h"
 #include "autocad/reports/xmlchildnodes.h"
 #include "platform/cad/acedads.h"
 #include "platform/ui/messageloop.h"
-#include "platform/win/codepage.h"
-#include "platform/win/filewrite.h"
 #include "platform/win/pathresolve.h"
 #include "platform/win/shellfolders.h"
 
@@ -86,13 +81,7 @@ void CReportSettingsPaletteSet::SaveLayout() {
     pugi::xml_node node = CreateXmlChildNode(document, "PS");
     if (!node) return;
     Save(node);
-    std::ostringstream text;
-    document.save(text);
-    std::error_code ignored;
-    std::filesystem::create_directories(nw::pathFromWide(nw::roamableRootFolder()), ignored);
-    // Written whole, and only when changed: a disk that cannot take it keeps the layout saved before.
-    const nw::FileStatus status = nw::writeFileIfChanged(nw::pathFromWide(LayoutPath()), text.str());
-    if (!status) acutPrintf(L"\n%s\n", nw::fromAnsi(status.message).c_str());
+    SaveLayoutFile(document, nw::pathFromWide(LayoutPath()));
   } catch (const std::exception&) {
     // The layout is kept as it was on disk.
   }

@@ -1,10 +1,8 @@
 #include "autocad/reports/reportviewerframe.h"
 
-#include <filesystem>
-#include <system_error>
-
 #include <pugixml.hpp>
 
+#include "autocad/reports/layoutfile.h"
 #include "autocad/reports/reportviewer.h"
 #include "autocad/reports/xmlchildnodes.h"
 #include "platform/cad/acedads.h"
@@ -111,10 +109,7 @@ void CReportViewerFrame::SaveLayoutTo(const wchar_t* fileName) {
   pugi::xml_node node = CreateXmlChildNode(document, "PS");
   if (!node) return;
   Save(node);
-  const std::filesystem::path path = nw::pathFromWide(LayoutPath(fileName));
-  std::error_code ignored;
-  std::filesystem::create_directories(path.parent_path(), ignored);
-  document.save_file(path.c_str());
+  SaveLayoutFile(document, nw::pathFromWide(LayoutPath(fileName)));
 }
 
 void CReportViewerFrame::RemoveAllPages() {

@@ -534,4 +534,31 @@ TEST(ReportWritesE2E, APaletteLayoutTheDiskCannotTakeKeepsTheLayoutSavedBefore) 
   }
 }
 
+// Closing the report viewer saves its layout in the same way: a save that meets a full disk or a
+// file-size limit keeps the layout file saved before, byte for byte, and says so.
+TEST(ReportWritesE2E, AViewerLayoutTheDiskCannotTakeKeepsTheLayoutSavedBefore) {
+  const nwtest::DefaultSetup setup;
+  const fs::path drawing = setup.corpusCopy("colors.dxf");
+  const auto run = demoreport::ReportOver(setup, {drawing});
+  ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  const auto viewAndClose = [&](const nwtest::HostConditions& conditions) {
+    return setup.host({drawing.string(), "-c", "QVSDBCONNECT", "-c", "QVSSIMPLEREPORTEDIT"},
+                      setup.loginAnswers() + "window 5464\nclick 5465\nmenu \"Open Output File...\"\nfile \"" +
+                          (setup / "out/report.ccr").string() + "\"\nwindow 205\nclose\nwindow 5464\nclose\n",
+                      conditions);
+  };
+  const auto first = viewAndClose({});
+  ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
+  const fs::path layout = setup / "home/data/Normwright/NormwrightReportViewerFrameSet.xml";
+  // A comment the layout does not keep, so the layout to save differs from the file.
+  const std::string commented = nwtest::readText(layout) + "<!-- kept -->\n";
+  for (const nwtest::WriteFault& fault : nwtest::writeFaults(16)) {
+    SCOPED_TRACE(fault.name);
+    nwtest::writeText(layout, commented);
+    const auto failed = viewAndClose(fault.conditions);
+    EXPECT_NE(failed.out.find("NormwrightReportViewerFrameSet.xml\": " + fault.cause), std::string::npos) << failed.out;
+    EXPECT_EQ(nwtest::readText(layout), commented);
+  }
+}
+
 }  // namespace
